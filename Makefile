@@ -1,0 +1,28 @@
+# Zub — the two commands of the README are `make run` and `make test`.
+# Each area keeps its own targets in <area>/build.mk; this file only ties them together.
+
+SHELL := /bin/bash
+.DEFAULT_GOAL := run
+ROOT := $(abspath .)
+
+.PHONY: bootstrap run test bench lint fuzz e2e
+bootstrap:
+	@./scripts/bootstrap
+
+include ui/build.mk
+include core/build.mk
+include localservice/build.mk
+include e2e/build.mk
+
+# Opens the app against the local service; the service stops when the app exits.
+run: bootstrap ui-build core-build localservice-build core-install-desktop-file
+	@./scripts/run-app
+
+test: bootstrap
+	$(MAKE) ui-test localservice-test core-test e2e
+
+bench: bootstrap core-bench
+
+lint: bootstrap ui-lint localservice-lint core-lint
+
+fuzz: bootstrap core-fuzz
