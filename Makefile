@@ -11,17 +11,19 @@ bootstrap:
 
 include ui/build.mk
 include core/build.mk
+include core/call.mk
 include localservice/build.mk
+include localservice/speech.mk
 include e2e/build.mk
 
 # Opens the app against the local service; the service stops when the app exits.
-run: bootstrap ui-build core-build localservice-build core-install-desktop-file
+run: bootstrap ui-build core-build localservice-build speech-build core-install-desktop-file
 	@./scripts/run-app
 
 test: bootstrap
-	$(MAKE) ui-test localservice-test core-test e2e
+	$(MAKE) ui-test localservice-test speech-test core-test core-test-sanitizers e2e
 
-bench: bootstrap core-bench
+bench: bootstrap core-bench host-bench
 
 lint: bootstrap ui-lint localservice-lint core-lint
 

@@ -1,5 +1,5 @@
 # Core targets. The app embeds dist/, so the UI is built first.
-.PHONY: core-build core-test core-bench core-lint core-fuzz core-install-desktop-file
+.PHONY: core-build core-test core-lint core-install-desktop-file host-bench
 CORE_PRESET ?= debug
 
 core-build: ui-build
@@ -9,15 +9,11 @@ core-build: ui-build
 core-test: core-build
 	ctest --preset $(CORE_PRESET)
 
-core-bench: ui-build
-	cmake --preset release >/dev/null
-	cmake --build --preset release
-
 core-lint:
 	@echo "core-lint: nothing yet"
 
-core-fuzz:
-	@echo "core-fuzz: nothing yet"
+host-bench:
+	@echo "host-bench: nothing yet"
 
 core-install-desktop-file:
 	@echo "core-install-desktop-file: nothing yet"
