@@ -5,7 +5,7 @@ import { mkdirSync, writeFileSync } from "node:fs";
 import { createServer, type Server } from "node:http";
 import { join } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { screenshotDir, startRig, type Rig } from "../rig/app-rig.ts";
+import { displaySize, screenshotDir, startRig, type Rig } from "../rig/app-rig.ts";
 
 let rig: Rig;
 
@@ -25,6 +25,17 @@ describe("the app window", () => {
     const png = await rig.session.screenshot();
     expect(png.subarray(1, 4).toString()).toBe("PNG");
     writeFileSync(join(screenshotDir, "smoke.png"), png);
+  });
+
+  it("opens centred at 1200 × 800 and cannot be made smaller than 900 × 600", async () => {
+    const rect = await rig.session.windowRect();
+    expect(rect).toMatchObject({ width: 1200, height: 800 });
+    expect(Math.abs(rect.x - (displaySize.width - 1200) / 2)).toBeLessThanOrEqual(40);
+    expect(Math.abs(rect.y - (displaySize.height - 800) / 2)).toBeLessThanOrEqual(40);
+    const shrunk = await rig.session.setWindowRect({ width: 500, height: 400 });
+    expect(shrunk.width).toBeGreaterThanOrEqual(900);
+    expect(shrunk.height).toBeGreaterThanOrEqual(600);
+    await rig.session.setWindowRect({ width: 1200, height: 800 });
   });
 
   it("hands the page its configuration before the first script runs", async () => {

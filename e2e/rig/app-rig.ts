@@ -15,6 +15,7 @@ import { WebDriverSession } from "./webdriver-client.ts";
 export const repoRoot = resolve(import.meta.dirname, "../..");
 export const appBinary = process.env.ZUB_APP ?? join(repoRoot, "build/debug/src/lib/zub");
 export const screenshotDir = join(repoRoot, "build/e2e");
+export const displaySize = { width: 1600, height: 1000 };
 
 export interface RigOptions {
   env?: Record<string, string>; // extra environment for the app (service URLs, PulseAudio …)
@@ -43,7 +44,7 @@ export async function startRig(options: RigOptions = {}): Promise<Rig> {
   try {
     const home = mkdtempSync(join(tmpdir(), "zub-e2e-"));
     cleanups.push(() => rmSync(home, { recursive: true, force: true }));
-    const display: Display = await startDisplay();
+    const display: Display = await startDisplay(displaySize.width, displaySize.height);
     cleanups.push(() => display.close());
     const bus: SessionBus = await startSessionBus();
     cleanups.push(() => bus.close());

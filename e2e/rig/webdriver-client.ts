@@ -64,6 +64,10 @@ export class WebDriverSession {
     return this.command("GET", "/window/rect") as Promise<{ x: number; y: number; width: number; height: number }>;
   }
 
+  setWindowRect(rect: { width: number; height: number }): Promise<{ x: number; y: number; width: number; height: number }> {
+    return this.command("POST", "/window/rect", rect) as Promise<{ x: number; y: number; width: number; height: number }>;
+  }
+
   // PNG bytes of the window's page.
   async screenshot(): Promise<Buffer> {
     const base64 = (await this.command("GET", "/screenshot")) as string;
