@@ -2,6 +2,11 @@
 
 #include <sys/utsname.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+
+#include "lib/large_stack.h"
 #include "shell/asset_resolver.h"
 
 namespace zub {
@@ -35,6 +40,27 @@ shell::ShellContext build_context(const ContextInputs& inputs) {
   context.page = shell::PageConfig{config::effective_service_urls(inputs.getenv), "linux", machine_arch(),
                                    std::string(context.identity.version)};
   return context;
+}
+
+void fatal(const std::string& message) {
+  std::fprintf(stderr, "%s\n", message.c_str());
+  std::fflush(stderr);
+  std::exit(kFatalStatus);
+}
+
+shell::ShellContext generate_context(const ContextInputs& inputs) {
+  std::optional<shell::ShellContext> context;
+  std::string failure;
+  bool started = run_on_large_stack("gen-app-context", kContextStackBytes, [&] {
+    try {
+      context = build_context(inputs);
+    } catch (const std::exception& error) {
+      failure = error.what();
+    }
+  });
+  if (!started) fatal("unable to create thread with 8MiB stack");
+  if (!context) fatal("The generated application context failed during creation: " + failure);
+  return std::move(*context);
 }
 
 }  // namespace zub

@@ -6,13 +6,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <optional>
 #include <string>
 
 #include "call/call_commands.h"
 #include "lib/app_context.h"
 #include "lib/embedded_ui.h"
-#include "lib/large_stack.h"
 #include "lib/logging.h"
 #include "shell/gtk/gtk_shell.h"
 #include "shell/gtk/secret_service_store.h"
@@ -22,16 +20,7 @@
 namespace zub {
 namespace {
 
-// Status of a fatal stop, as for any abnormal end of the app.
-constexpr int kFatalStatus = 101;
-
 const char* environment(const char* name) { return std::getenv(name); }
-
-[[noreturn]] void fatal(const std::string& message) {
-  std::fprintf(stderr, "%s\n", message.c_str());
-  std::fflush(stderr);
-  std::exit(kFatalStatus);
-}
 
 }  // namespace
 
@@ -64,24 +53,11 @@ int run(int argc, char** argv) {
   });
 
   // 6. The generated context, on a thread with room for a large build.
-  std::optional<shell::ShellContext> context;
-  std::string failure;
   ContextInputs inputs{&embedded_ui(), std::vector<std::string>(argv, argv + argc), environment};
-  bool started = run_on_large_stack("gen-app-context", kContextStackBytes, [&] {
-    try {
-      context = build_context(inputs);
-    } catch (const std::exception& error) {
-      failure = error.what();
-    }
-  });
-  if (!started) fatal("unable to create thread with 8MiB stack");
-  if (!context) {
-    std::fprintf(stderr, "The generated application context failed during creation: %s\n", failure.c_str());
-    std::exit(kFatalStatus);
-  }
+  const shell::ShellContext context = generate_context(inputs);
 
   // 7 and 9. The event loop, until the app quits.
-  auto result = shell.run(*context);
+  auto result = shell.run(context);
   runtime.pool.stop();
   runtime.pool.join();
   if (result.error) fatal("error while running Zub desktop application: " + *result.error);
