@@ -1,0 +1,2 @@
+// TODO(issue 4): the training texts land in the next commit.
+export const training = {};

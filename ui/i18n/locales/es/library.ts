@@ -1,0 +1,4 @@
+import type { library as english } from "../en/library";
+import type { SameKeysAs } from "../../text-tree";
+
+export const library: SameKeysAs<typeof english> = {};
