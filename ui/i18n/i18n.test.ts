@@ -63,6 +63,16 @@ describe("counted texts", () => {
     expect(text(SCRATCH as never, "items", { count })).toBe(expected);
   });
 
+  it.each([
+    ["en", 1, "1 day streak"],
+    ["en", 3, "3 day streak"],
+    ["es", 1, "1 día de racha"],
+    ["es", 3, "3 días de racha"],
+  ] as const)("the %s training streak with count %s reads %j", (language, count, expected) => {
+    setLanguage(language);
+    expect(text("training", "stats.streakDays", { count })).toBe(expected);
+  });
+
   it("uses the base text when there is no _plural sibling", () => {
     expect(text(SCRATCH as never, "greeting", { count: 5, name: "Ana" })).toBe("Hi Ana");
   });

@@ -1,2 +1,7 @@
-// TODO(issue 4): the library texts land in the next commit.
-export const library = {};
+// The call library's texts.
+export const library = {
+  title: "Call Library",
+  search: {
+    placeholder: "Search calls...",
+  },
+};

@@ -1,4 +1,129 @@
 import type { settings as english } from "../en/settings";
 import type { SameKeysAs } from "../../text-tree";
 
-export const settings: SameKeysAs<typeof english> = {};
+export const settings: SameKeysAs<typeof english> = {
+  title: "Configuración",
+  subtitle: "Personaliza tu experiencia con Zub",
+  saving: "Guardando",
+  nav: {
+    assistant: "Asistente",
+    integrations: "Integraciones",
+    system: "Sistema",
+    account: "Cuenta",
+  },
+  sections: {
+    account: {
+      signInDescription: "Inicia sesión para sincronizar tus llamadas y acceder a la transcripción",
+      signOut: "Cerrar Sesión",
+      signIn: "Iniciar Sesión",
+      loading: "Cargando...",
+      opensBrowser: "Abre el navegador para una autenticación segura",
+      checkForUpdates: "Buscar actualizaciones",
+      privacyPolicy: "Política de Privacidad",
+      termsOfService: "Términos del Servicio",
+    },
+    appearance: {
+      title: "Apariencia",
+      description: "Personaliza el aspecto de Zub",
+      theme: "Tema",
+      language: "Idioma",
+    },
+    audio: {
+      title: "Configuración de Audio",
+      description: "Configura el micrófono y las preferencias de audio",
+    },
+    ai: {
+      title: "Preferencias de IA",
+      description: "Configura cómo te ayuda la IA durante las llamadas",
+      detectBuyingSignals: "Detectar Señales de Compra",
+      detectBuyingSignalsDesc: "Recibe un aviso cuando los prospectos muestren interés",
+      detectObjections: "Detectar Objeciones",
+      detectObjectionsDesc: "Recibe consejos cuando surjan objeciones",
+      suggestActions: "Sugerir Acciones",
+      suggestActionsDesc: "Recibe sugerencias de tareas en tiempo real",
+      autoSummarize: "Resumen Automático",
+      autoSummarizeDesc: "Genera resúmenes de llamadas automáticamente",
+      trackTalkTime: "Medir Tiempo de Habla",
+      trackTalkTimeDesc: "Controla el equilibrio de la conversación durante las llamadas",
+    },
+    goals: {
+      title: "Objetivos Predeterminados",
+      description: "Define objetivos predeterminados para las nuevas llamadas",
+    },
+    product: {
+      title: "Contexto del Producto",
+      description: "Ayuda a la IA a entender lo que vendes",
+      company: "Empresa",
+      companyPlaceholder: "El nombre de tu empresa",
+      productService: "Producto/Servicio",
+      productPlaceholder: "Lo que vendes...",
+      industry: "Industria",
+      industryPlaceholder: "p. ej., SaaS, Salud",
+      competitors: "Competidores",
+      addCompetitor: "Agregar Competidor",
+      valueProps: "Propuestas de Valor",
+      addValueProp: "Agregar Propuesta de Valor",
+      pricing: "Precios",
+      pricingPlaceholder: "p. ej., $99/mes",
+    },
+    integrations: {
+      live: "Activo",
+      comingSoon: "Próximamente",
+      comingSoonTitle: "Más integraciones",
+    },
+    calendar: {
+      title: "Calendario",
+      description: "Conecta tu calendario para ver tus próximas llamadas y recibir resúmenes de preparación con IA",
+      google: {
+        label: "Google Calendar",
+        description: "Gmail y Google Workspace",
+      },
+      microsoft: {
+        label: "Calendario de Microsoft",
+        description: "Outlook y Microsoft 365",
+      },
+      connect: "Conectar",
+      disconnect: "Desconectar",
+      completeInBrowser: "Completa en el navegador…",
+      readOnly: "Acceso de solo lectura. Nunca modificamos tu calendario.",
+    },
+    advancedMode: {
+      title: "Modo Avanzado",
+      description: "Personaliza el comportamiento y los resultados del asistente",
+      enable: "Activar Modo Avanzado",
+      enableDescription: "Reemplaza el comportamiento predeterminado del asistente de ventas con instrucciones propias",
+      presets: "Plantillas de Inicio Rápido",
+      agentRole: "Rol del Agente",
+      agentRolePlaceholder: "p. ej. Asistente de Reclutamiento, Agente de Soporte",
+      systemPrompt: "Instrucciones del Sistema",
+      systemPromptDescription: "Describe cómo debe comportarse el asistente durante las llamadas",
+      systemPromptPlaceholder: "Eres un asistente de reclutamiento que ayuda a realizar llamadas de admisión...",
+      outputInstructions: "Instrucciones de Resultado",
+      outputInstructionsDescription: "Describe qué información extraer después de las llamadas",
+      outputInstructionsPlaceholder: "Después de la llamada, proporciona: descripción del puesto, tarifa por hora, zona horaria...",
+      saveChanges: "Guardar Cambios",
+      modes: {
+        sales: {
+          label: "Ventas",
+          shortDesc: "Coaching en tiempo real para llamadas de ventas",
+        },
+        recruitment: {
+          label: "Reclutar",
+          shortDesc: "Captura requisitos del puesto y perfiles de candidatos",
+        },
+        support: {
+          label: "Soporte",
+          shortDesc: "Registra incidencias y soluciones",
+        },
+        discovery: {
+          label: "Descubrimiento",
+          shortDesc: "Define el alcance de proyectos y reúne requisitos",
+        },
+        custom: {
+          label: "Personalizado",
+          shortDesc: "Tu configuración de asistente personalizada",
+        },
+      },
+    },
+  },
+};
