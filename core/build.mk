@@ -4,11 +4,11 @@ CORE_PRESET ?= debug
 CORE_APP := build/$(CORE_PRESET)/src/lib/zub
 
 core-build: ui-build
-	cmake --preset $(CORE_PRESET) >/dev/null
-	cmake --build --preset $(CORE_PRESET) -j2
+	cd core && cmake --preset $(CORE_PRESET) >/dev/null
+	cd core && cmake --build --preset $(CORE_PRESET) -j2
 
 core-test: core-build
-	ctest --preset $(CORE_PRESET)
+	cd core && ctest --preset $(CORE_PRESET)
 
 # clang-tidy over our own sources (needs the compile database of a configured build), plus
 # a check of the .desktop file.
