@@ -13,8 +13,8 @@ core-test: core-build
 # clang-tidy over our own sources (needs the compile database of a configured build), plus
 # a check of the .desktop file.
 core-lint: core-build
-	@files=$$(find core/src/lib core/src/shell core/config -name '*.cpp'); \
-	  clang-tidy -p build/$(CORE_PRESET) --quiet --warnings-as-errors='*' $$files
+	@find core/src/lib core/src/shell core/config -name '*.cpp' -print0 | \
+	  xargs -0 -P 2 -n 4 clang-tidy -p build/$(CORE_PRESET) --quiet --warnings-as-errors='*' 2>/dev/null
 	@sed -e 's|@EXEC@|/usr/bin/zub|g' core/config/com.zub.app.desktop.in >build/com.zub.app.desktop
 	desktop-file-validate build/com.zub.app.desktop
 

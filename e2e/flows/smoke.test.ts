@@ -5,12 +5,18 @@ import { mkdirSync, writeFileSync } from "node:fs";
 import { createServer, type Server } from "node:http";
 import { join } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { installFakeBrowser, type FakeBrowser } from "../rig/fake-browser.ts";
 import { displaySize, screenshotDir, startRig, type Rig } from "../rig/app-rig.ts";
 
 let rig: Rig;
+let browser: FakeBrowser;
 
 beforeAll(async () => {
-  rig = await startRig();
+  rig = await startRig({
+    prepare: (home, env) => {
+      browser = installFakeBrowser(env.XDG_DATA_HOME, env.XDG_CONFIG_HOME, join(home, "browser"));
+    },
+  });
 }, 60_000);
 
 afterAll(async () => {
@@ -65,6 +71,16 @@ describe("commands", () => {
     expect(result.ok).toBe(false);
     expect(result.error).toContain(message);
     expect(await rig.invoke("plugin:app|name")).toEqual({ ok: true, value: "Zub" });
+  });
+});
+
+describe("opening links", () => {
+  // Allowed links reach the default browser in order; a refused one never gets there.
+  it("hands http, https and mailto links to the default browser and nothing else", async () => {
+    expect(await rig.invoke("plugin:opener|open_url", { url: "https://zub.example/terms" })).toEqual({ ok: true, value: null });
+    expect((await rig.invoke("plugin:opener|open_url", { url: "javascript:alert(1)" })).ok).toBe(false);
+    expect(await rig.invoke("plugin:opener|open_url", { url: "mailto:ana@zub.example" })).toEqual({ ok: true, value: null });
+    expect(await browser.opened(2)).toEqual(["https://zub.example/terms", "mailto:ana@zub.example"]);
   });
 });
 

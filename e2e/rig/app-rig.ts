@@ -9,7 +9,7 @@ import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { startDisplay, startSessionBus, type Display, type SessionBus } from "./display.ts";
-import { exited, freePort, start, stop, type Started } from "./processes.ts";
+import { childrenOf, exited, freePort, start, stop, type Started } from "./processes.ts";
 import { WebDriverSession } from "./webdriver-client.ts";
 
 export const repoRoot = resolve(import.meta.dirname, "../..");
@@ -19,6 +19,8 @@ export const displaySize = { width: 1600, height: 1000 };
 
 export interface RigOptions {
   env?: Record<string, string>; // extra environment for the app (service URLs, PulseAudio …)
+  // Runs before the app starts, with its private home and environment (to install handlers…).
+  prepare?: (home: string, env: Record<string, string>) => void;
 }
 
 export interface InvokeResult {
@@ -60,9 +62,15 @@ export async function startRig(options: RigOptions = {}): Promise<Rig> {
       ZUB_LOG: "debug",
       ...options.env,
     };
+    options.prepare?.(home, env);
     const port = await freePort();
     const driver = start("WebKitWebDriver", [`--port=${port}`, "--host=127.0.0.1"], { env });
-    cleanups.push(() => stop(driver.child.pid));
+    // The app is the driver's child; it is stopped by pid too, in case the session could not end it.
+    cleanups.push(async () => {
+      const launched = driver.child.pid ? childrenOf(driver.child.pid) : [];
+      await stop(driver.child.pid);
+      for (const pid of launched) await stop(pid);
+    });
     const driverUrl = `http://127.0.0.1:${port}`;
     await waitForDriver(driverUrl, driver);
 

@@ -1,6 +1,7 @@
 // Starting and stopping the rig's helper processes, always by their own pid.
 
 import { spawn, type ChildProcess, type SpawnOptions } from "node:child_process";
+import { readdirSync, readFileSync } from "node:fs";
 import { createServer } from "node:net";
 
 export interface Started {
@@ -75,6 +76,21 @@ export function alive(pid: number): boolean {
   } catch {
     return false;
   }
+}
+
+// Pids of the live direct children of `parent`.
+export function childrenOf(parent: number): number[] {
+  const children: number[] = [];
+  for (const entry of readdirSync("/proc")) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const ppid = readFileSync(`/proc/${entry}/status`, "utf8").match(/^PPid:\s+(\d+)/m)?.[1];
+      if (Number(ppid) === parent) children.push(Number(entry));
+    } catch {
+      // ended meanwhile
+    }
+  }
+  return children;
 }
 
 export function exited(child: ChildProcess): Promise<number | null> {
