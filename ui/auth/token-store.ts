@@ -30,6 +30,8 @@ const coreCredentialCommands: CredentialCommands = {
 
 export class TokenStore {
   private mirror: string | null = null;
+  /** Bumped by every save and clear, so a slow start-up read never overwrites a newer sign-in. */
+  private writes = 0;
   private warnedNoStore = false;
 
   constructor(private readonly commands: CredentialCommands = coreCredentialCommands) {}
@@ -41,14 +43,18 @@ export class TokenStore {
 
   /** Reads the stored token once at start-up, moving a token left in web storage by an older install. */
   async load(): Promise<string | null> {
+    const writesBefore = this.writes;
+    const found = await this.readAtStartup();
+    if (this.writes === writesBefore) this.mirror = found;
+    return this.mirror;
+  }
+
+  private async readAtStartup(): Promise<string | null> {
     const legacy = readStored(LEGACY_TOKEN_KEY) || null;
     if (!this.commands.available()) {
       this.warnNoStore();
-      if (legacy) {
-        this.mirror = legacy;
-        removeStored(LEGACY_TOKEN_KEY);
-      }
-      return this.mirror;
+      removeStored(LEGACY_TOKEN_KEY);
+      return legacy;
     }
     if (legacy) {
       try {
@@ -57,21 +63,20 @@ export class TokenStore {
       } catch (error) {
         // Leave it where it is: dropping it would sign the user out for a store hiccup.
         console.error("[Zub Auth] Could not move the saved sign-in into the credential store:", error);
-        this.mirror = legacy;
         return legacy;
       }
     }
     try {
-      this.mirror = await this.commands.get();
+      return await this.commands.get();
     } catch (error) {
       console.error("[Zub Auth] Could not read the saved sign-in:", error);
-      this.mirror = legacy;
+      return null;
     }
-    return this.mirror;
   }
 
   async save(token: string): Promise<void> {
     this.mirror = token;
+    this.writes += 1;
     if (!this.commands.available()) {
       this.warnNoStore();
       return;
@@ -86,6 +91,7 @@ export class TokenStore {
 
   async clear(): Promise<void> {
     this.mirror = null;
+    this.writes += 1;
     removeStored(LEGACY_TOKEN_KEY);
     if (!this.commands.available()) return;
     try {
