@@ -30,15 +30,23 @@ export function FeedbackDialog({ open, onOpenChange }: { open: boolean; onOpenCh
     };
   }, []);
 
-  // The form resets a moment after closing, once the closing animation is over.
+  // The form resets a moment after closing, once the closing animation is over, or at once
+  // when the dialog is opened again before that.
+  const resetPending = useRef(false);
   useEffect(() => {
-    if (open) return;
-    const timer = window.setTimeout(() => {
+    const reset = () => {
+      resetPending.current = false;
       setCategory("general");
       setMessage("");
       setStatus("idle");
       setError("");
-    }, FEEDBACK_RESET_AFTER_CLOSE_MS);
+    };
+    if (open) {
+      if (resetPending.current) reset();
+      return;
+    }
+    resetPending.current = true;
+    const timer = window.setTimeout(reset, FEEDBACK_RESET_AFTER_CLOSE_MS);
     return () => window.clearTimeout(timer);
   }, [open]);
 
