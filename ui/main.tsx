@@ -11,7 +11,7 @@ import { OnboardingPlaceholder } from "./onboarding/OnboardingPlaceholder";
 import { AppRoot } from "./shell/AppRoot";
 import { AppErrorBoundary } from "./shell/AppErrorBoundary";
 import { createQueryClient } from "./shell/query-client";
-import { i18n } from "./shell/interim-i18n";
+import { i18n } from "./i18n/i18n";
 
 const queryClient = createQueryClient();
 const session = new AuthSession();

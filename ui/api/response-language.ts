@@ -1,12 +1,6 @@
-import { readStored } from "../common/storage";
+import { responseLanguage, type ResponseLanguage } from "../i18n/languages";
 
-export type ResponseLanguage = "en" | "es";
-
-/** The language AI texts are asked for: the stored UI language when it is "en" or "es", else "en". */
-export function responseLanguage(): ResponseLanguage {
-  const stored = readStored("zub_app_language");
-  return stored === "es" ? "es" : "en";
-}
+export { responseLanguage, type ResponseLanguage };
 
 /** Fills `responseLanguage` only where the caller left it out. */
 export function withDefaultResponseLanguage<T extends { responseLanguage?: ResponseLanguage }>(body: T): T {

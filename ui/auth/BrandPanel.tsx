@@ -19,7 +19,7 @@ export function BrandPanel() {
   const { t } = useTranslation("login");
   return (
     <aside
-      className="relative hidden w-1/2 flex-col justify-between overflow-hidden bg-gradient-to-br from-[hsl(var(--primary))] to-[hsl(142_70%_30%)] p-12 text-white lg:flex"
+      className="relative hidden w-1/2 flex-col justify-between overflow-hidden bg-gradient-to-br from-primary to-[hsl(142_70%_30%)] p-12 text-white lg:flex"
       data-testid="brand-panel"
     >
       <DriftingLight className="-left-24 -top-24 h-96 w-96" drift={40} seconds={18} />

@@ -23,13 +23,13 @@ export function SignInScreen() {
   };
 
   return (
-    <div className="flex h-screen w-screen bg-[hsl(var(--background))] text-[hsl(var(--foreground))]">
+    <div className="flex h-screen w-screen bg-background text-foreground">
       <BrandPanel />
       <main className="flex flex-1 flex-col overflow-y-auto">
         <div className="flex flex-1 flex-col items-center justify-center px-8 py-10">
           <div className="w-full max-w-sm space-y-6">
             <div className="flex items-center gap-3 lg:hidden">
-              <div className="flex h-10 w-10 items-center justify-center rounded-xl bg-[hsl(var(--primary))] text-xl font-bold text-white">
+              <div className="flex h-10 w-10 items-center justify-center rounded-xl bg-primary text-xl font-bold text-white">
                 Z
               </div>
               <span className="text-2xl font-bold">Zub</span>
@@ -37,13 +37,13 @@ export function SignInScreen() {
 
             <div className="space-y-2">
               <h1 className="text-3xl font-bold">{t("welcome.title")}</h1>
-              <p className="text-[hsl(var(--muted-foreground))]">{t("welcome.description")}</p>
+              <p className="text-muted-foreground">{t("welcome.description")}</p>
             </div>
 
             {signInError && (
               <div
                 role="alert"
-                className="rounded-lg border border-[hsl(var(--destructive)/0.3)] bg-[hsl(var(--destructive)/0.1)] px-4 py-3 text-sm text-[hsl(var(--destructive))]"
+                className="rounded-lg border border-destructive/30 bg-destructive/10 px-4 py-3 text-sm text-destructive"
               >
                 {signInError}
               </div>
@@ -53,7 +53,7 @@ export function SignInScreen() {
               type="button"
               onClick={startSignIn}
               disabled={opening}
-              className="flex h-12 w-full items-center justify-center gap-2 rounded-xl bg-[hsl(var(--primary))] font-semibold text-[hsl(var(--primary-foreground))] shadow-md transition hover:brightness-105 focus-visible:outline-none focus-visible:ring-2 focus-visible:ring-[hsl(var(--ring))] disabled:cursor-wait disabled:opacity-80"
+              className="flex h-12 w-full items-center justify-center gap-2 rounded-xl bg-primary font-semibold text-primary-foreground shadow-md transition hover:brightness-105 focus-visible:outline-none focus-visible:ring-2 focus-visible:ring-ring disabled:cursor-wait disabled:opacity-80"
             >
               {opening ? (
                 <>
@@ -68,27 +68,27 @@ export function SignInScreen() {
               )}
             </button>
 
-            <p className="text-center text-sm text-[hsl(var(--muted-foreground))]">
+            <p className="text-center text-sm text-muted-foreground">
               {t("noAccount")}{" "}
               <button
                 type="button"
                 onClick={startSignIn}
-                className="font-medium text-[hsl(var(--primary))] hover:underline focus-visible:underline focus-visible:outline-none"
+                className="font-medium text-primary hover:underline focus-visible:underline focus-visible:outline-none"
               >
                 {t("signUp")}
               </button>
             </p>
 
             {opening && (
-              <p className="text-center text-sm text-[hsl(var(--muted-foreground))]" role="status">
+              <p className="text-center text-sm text-muted-foreground" role="status">
                 {t("completeSignIn")}
               </p>
             )}
 
-            <ul className="space-y-2 border-t border-[hsl(var(--border))] pt-6 text-sm text-[hsl(var(--muted-foreground))] lg:hidden">
+            <ul className="space-y-2 border-t border-border pt-6 text-sm text-muted-foreground lg:hidden">
               {FEATURES.map(({ key, icon: Icon }) => (
                 <li key={key} className="flex items-center gap-2">
-                  <Icon className="h-4 w-4 text-[hsl(var(--primary))]" aria-hidden />
+                  <Icon className="h-4 w-4 text-primary" aria-hidden />
                   {t(`features.${key}.title`)}
                 </li>
               ))}
@@ -96,13 +96,13 @@ export function SignInScreen() {
           </div>
         </div>
 
-        <footer className="px-8 pb-6 text-center text-xs text-[hsl(var(--muted-foreground))]">
+        <footer className="px-8 pb-6 text-center text-xs text-muted-foreground">
           {t("legal.agreement")}{" "}
-          <button type="button" className="underline hover:text-[hsl(var(--foreground))]" onClick={() => openLegalPage("/terms")}>
+          <button type="button" className="underline hover:text-foreground" onClick={() => openLegalPage("/terms")}>
             {t("legal.terms")}
           </button>{" "}
           {t("legal.and")}{" "}
-          <button type="button" className="underline hover:text-[hsl(var(--foreground))]" onClick={() => openLegalPage("/privacy")}>
+          <button type="button" className="underline hover:text-foreground" onClick={() => openLegalPage("/privacy")}>
             {t("legal.privacy")}
           </button>
         </footer>

@@ -3,7 +3,7 @@ export function ScreenPlaceholder({ name, detail }: { name: string; detail?: str
   return (
     <section className="flex min-h-full flex-col items-center justify-center gap-2 p-10 text-center">
       <h1 className="text-2xl font-semibold">{name}</h1>
-      {detail && <p className="text-sm text-[hsl(var(--muted-foreground))]">{detail}</p>}
+      {detail && <p className="text-sm text-muted-foreground">{detail}</p>}
     </section>
   );
 }

@@ -7,12 +7,12 @@ export function OnboardingPlaceholder({ onComplete, onSkip }: { onComplete: () =
   const { t } = useTranslation("onboarding");
   const [busy, setBusy] = useState(false);
   return (
-    <div className="flex h-screen flex-col items-center justify-center gap-6 bg-[hsl(var(--background))] text-[hsl(var(--foreground))]">
+    <div className="flex h-screen flex-col items-center justify-center gap-6 bg-background text-foreground">
       <ScreenPlaceholder name="OnboardingScreen" />
       <div className="flex gap-3">
         <button
           type="button"
-          className="rounded-lg border border-[hsl(var(--border))] px-4 py-2 text-sm"
+          className="rounded-lg border border-border px-4 py-2 text-sm"
           onClick={onSkip}
         >
           {t("actions.skipForNow")}
@@ -20,7 +20,7 @@ export function OnboardingPlaceholder({ onComplete, onSkip }: { onComplete: () =
         <button
           type="button"
           disabled={busy}
-          className="rounded-lg bg-[hsl(var(--primary))] px-4 py-2 text-sm text-[hsl(var(--primary-foreground))]"
+          className="rounded-lg bg-primary px-4 py-2 text-sm text-primary-foreground"
           onClick={() => {
             setBusy(true);
             void onComplete().finally(() => setBusy(false));

@@ -24,7 +24,7 @@ export class AppErrorBoundary extends Component<{ children: ReactNode }, State> 
         <p className="max-w-md text-sm opacity-70">Zub hit an unexpected problem. Reload to continue; your saved calls are safe.</p>
         <button
           type="button"
-          className="rounded-lg bg-[hsl(var(--primary))] px-4 py-2 text-sm font-medium text-[hsl(var(--primary-foreground))]"
+          className="rounded-lg bg-primary px-4 py-2 text-sm font-medium text-primary-foreground"
           onClick={() => window.location.replace("/")}
         >
           Reload

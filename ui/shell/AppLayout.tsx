@@ -53,7 +53,7 @@ export function AppLayout({ renderRoutes }: { renderRoutes: RenderRoutes }) {
   const onFeedbackOpenChange = useCallback((open: boolean) => setFeedbackOpen(open), []);
 
   return (
-    <div className="relative flex h-screen w-screen overflow-hidden bg-[hsl(var(--background))] text-[hsl(var(--foreground))]">
+    <div className="relative flex h-screen w-screen overflow-hidden bg-background text-foreground">
       <DecorativeBackground />
       <Sidebar callActive={callActive} />
       <main className="scrollbar-thin relative z-0 flex-1 overflow-y-auto overflow-x-hidden">
@@ -79,9 +79,9 @@ export function AppLayout({ renderRoutes }: { renderRoutes: RenderRoutes }) {
 function DecorativeBackground() {
   return (
     <div aria-hidden className="bg-gradient-soft pointer-events-none absolute inset-0 overflow-hidden">
-      <div className="absolute -left-32 -top-32 h-96 w-96 rounded-full bg-[hsl(var(--primary)/0.12)] blur-3xl" />
-      <div className="absolute -right-24 top-1/3 h-80 w-80 rounded-full bg-[hsl(var(--info)/0.1)] blur-3xl" />
-      <div className="absolute -bottom-40 left-1/3 h-96 w-96 rounded-full bg-[hsl(var(--insight-competitor)/0.08)] blur-3xl" />
+      <div className="absolute -left-32 -top-32 h-96 w-96 rounded-full bg-primary/12 blur-3xl" />
+      <div className="absolute -right-24 top-1/3 h-80 w-80 rounded-full bg-info/10 blur-3xl" />
+      <div className="absolute -bottom-40 left-1/3 h-96 w-96 rounded-full bg-insight-competitor/8 blur-3xl" />
     </div>
   );
 }

@@ -45,45 +45,45 @@ export function CommandPalette({ open, onOpenChange }: { open: boolean; onOpenCh
       filter={(value, typed) => fuzzyScore(value, typed)}
       onKeyDown={onKeyDown}
       overlayClassName="fixed inset-0 z-50 bg-black/40 backdrop-blur-sm"
-      contentClassName="glass fixed left-1/2 top-[20%] z-50 w-[calc(100%-2rem)] max-w-xl -translate-x-1/2 overflow-hidden rounded-2xl border border-[hsl(var(--border)/0.5)] bg-[hsl(var(--popover)/0.9)] text-[hsl(var(--popover-foreground))] shadow-2xl"
+      contentClassName="glass fixed left-1/2 top-[20%] z-50 w-[calc(100%-2rem)] max-w-xl -translate-x-1/2 overflow-hidden rounded-2xl border border-border/50 bg-popover/90 text-popover-foreground shadow-2xl"
     >
-      <div className="flex items-center gap-2 border-b border-[hsl(var(--border))] px-4">
-        <Search className="h-4 w-4 shrink-0 text-[hsl(var(--muted-foreground))]" aria-hidden />
+      <div className="flex items-center gap-2 border-b border-border px-4">
+        <Search className="h-4 w-4 shrink-0 text-muted-foreground" aria-hidden />
         <Command.Input
           autoFocus
           value={search}
           onValueChange={setSearch}
           placeholder="Type a command or search..."
-          className="h-12 flex-1 bg-transparent text-sm outline-none placeholder:text-[hsl(var(--muted-foreground))]"
+          className="h-12 flex-1 bg-transparent text-sm outline-none placeholder:text-muted-foreground"
         />
         {search && (
           <button
             type="button"
             aria-label="Clear search"
             onClick={() => setSearch("")}
-            className="rounded p-1 text-[hsl(var(--muted-foreground))] hover:text-[hsl(var(--foreground))]"
+            className="rounded p-1 text-muted-foreground hover:text-foreground"
           >
             <X className="h-4 w-4" aria-hidden />
           </button>
         )}
       </div>
       <Command.List className="scrollbar-thin max-h-[400px] overflow-y-auto p-2">
-        <Command.Empty className="py-6 text-center text-sm text-[hsl(var(--muted-foreground))]">No results found.</Command.Empty>
+        <Command.Empty className="py-6 text-center text-sm text-muted-foreground">No results found.</Command.Empty>
         {GROUPS.map((group) => (
           <Command.Group
             key={group}
             heading={group}
-            className="[&_[cmdk-group-heading]]:px-2 [&_[cmdk-group-heading]]:py-1.5 [&_[cmdk-group-heading]]:text-xs [&_[cmdk-group-heading]]:font-medium [&_[cmdk-group-heading]]:text-[hsl(var(--muted-foreground))]"
+            className="[&_[cmdk-group-heading]]:px-2 [&_[cmdk-group-heading]]:py-1.5 [&_[cmdk-group-heading]]:text-xs [&_[cmdk-group-heading]]:font-medium [&_[cmdk-group-heading]]:text-muted-foreground"
           >
             {PALETTE_ENTRIES.filter((entry) => entry.group === group).map((entry) => (
               <Command.Item
                 key={entry.label}
                 value={entry.label}
                 onSelect={() => select(entry)}
-                className="flex cursor-pointer items-center justify-between rounded-lg px-3 py-2 text-sm data-[selected=true]:bg-[hsl(var(--accent))] data-[selected=true]:text-[hsl(var(--accent-foreground))]"
+                className="flex cursor-pointer items-center justify-between rounded-lg px-3 py-2 text-sm data-[selected=true]:bg-accent data-[selected=true]:text-accent-foreground"
               >
                 <span>{entry.label}</span>
-                <span className="text-xs text-[hsl(var(--muted-foreground))]">{entry.shortcutLabel}</span>
+                <span className="text-xs text-muted-foreground">{entry.shortcutLabel}</span>
               </Command.Item>
             ))}
           </Command.Group>

@@ -7,7 +7,7 @@ import { authTokens } from "../auth/token-store";
 import { startLoopbackServer, type LoopbackServer } from "../common/testing/loopback-server";
 import { FeedbackDialog } from "./FeedbackDialog";
 import { installFakeBridge, type FakeBridge } from "./testing/fake-bridge";
-import { createShellI18n } from "./testing/shell-texts";
+import { englishI18n } from "./testing/shell-texts";
 
 let server: LoopbackServer;
 let host: FakeBridge;
@@ -29,7 +29,7 @@ afterEach(async () => {
 function Harness() {
   const [open, setOpen] = useState(false);
   return (
-    <I18nextProvider i18n={createShellI18n()}>
+    <I18nextProvider i18n={englishI18n()}>
       <button onClick={() => setOpen(true)}>open feedback</button>
       <FeedbackDialog open={open} onOpenChange={setOpen} />
     </I18nextProvider>

@@ -86,21 +86,21 @@ export function FeedbackDialog({ open, onOpenChange }: { open: boolean; onOpenCh
           onEscapeKeyDown={keepOpenWhileSending}
           onPointerDownOutside={keepOpenWhileSending}
           onInteractOutside={keepOpenWhileSending}
-          className="fixed left-1/2 top-1/2 z-50 w-[calc(100%-2rem)] max-w-md -translate-x-1/2 -translate-y-1/2 rounded-2xl border border-[hsl(var(--border))] bg-[hsl(var(--card))] p-6 text-[hsl(var(--card-foreground))] shadow-2xl"
+          className="fixed left-1/2 top-1/2 z-50 w-[calc(100%-2rem)] max-w-md -translate-x-1/2 -translate-y-1/2 rounded-2xl border border-border bg-card p-6 text-card-foreground shadow-2xl"
         >
           <Dialog.Close
             disabled={sending}
             aria-label="Close"
-            className="absolute right-4 top-4 rounded-md p-1 text-[hsl(var(--muted-foreground))] hover:text-[hsl(var(--foreground))] disabled:opacity-40"
+            className="absolute right-4 top-4 rounded-md p-1 text-muted-foreground hover:text-foreground disabled:opacity-40"
           >
             <X className="h-4 w-4" aria-hidden />
           </Dialog.Close>
 
           {status === "success" ? (
             <div className="flex flex-col items-center gap-3 py-8 text-center" role="status">
-              <CheckCircle2 className="h-12 w-12 text-[hsl(var(--success))]" aria-hidden />
+              <CheckCircle2 className="h-12 w-12 text-success" aria-hidden />
               <Dialog.Title className="text-lg font-semibold">{t("feedback.successTitle")}</Dialog.Title>
-              <Dialog.Description className="text-sm text-[hsl(var(--muted-foreground))]">
+              <Dialog.Description className="text-sm text-muted-foreground">
                 {t("feedback.successMessage")}
               </Dialog.Description>
             </div>
@@ -108,7 +108,7 @@ export function FeedbackDialog({ open, onOpenChange }: { open: boolean; onOpenCh
             <form onSubmit={submit} className="space-y-5">
               <div className="space-y-1 pr-6">
                 <Dialog.Title className="text-lg font-semibold">{t("feedback.title")}</Dialog.Title>
-                <Dialog.Description className="text-sm text-[hsl(var(--muted-foreground))]">
+                <Dialog.Description className="text-sm text-muted-foreground">
                   {t("feedback.subtitle")}
                 </Dialog.Description>
               </div>
@@ -116,7 +116,7 @@ export function FeedbackDialog({ open, onOpenChange }: { open: boolean; onOpenCh
               {error && (
                 <div
                   role="alert"
-                  className="rounded-lg border border-[hsl(var(--destructive)/0.3)] bg-[hsl(var(--destructive)/0.1)] px-3 py-2 text-sm text-[hsl(var(--destructive))]"
+                  className="rounded-lg border border-destructive/30 bg-destructive/10 px-3 py-2 text-sm text-destructive"
                 >
                   {error}
                 </div>
@@ -133,8 +133,8 @@ export function FeedbackDialog({ open, onOpenChange }: { open: boolean; onOpenCh
                       onClick={() => setCategory(value)}
                       className={`flex flex-col items-center gap-1 rounded-xl border px-2 py-3 text-xs font-medium transition ${
                         category === value
-                          ? "border-[hsl(var(--primary))] bg-[hsl(var(--accent))] text-[hsl(var(--accent-foreground))]"
-                          : "border-[hsl(var(--border))] text-[hsl(var(--muted-foreground))] hover:bg-[hsl(var(--muted))]"
+                          ? "border-primary bg-accent text-accent-foreground"
+                          : "border-border text-muted-foreground hover:bg-muted"
                       }`}
                     >
                       <Icon className="h-4 w-4" aria-hidden />
@@ -152,16 +152,16 @@ export function FeedbackDialog({ open, onOpenChange }: { open: boolean; onOpenCh
                   value={message}
                   onChange={(event) => setMessage(event.target.value)}
                   placeholder={t(`feedback.messagePlaceholder.${category}`)}
-                  className="input-enhanced w-full resize-none rounded-xl border border-[hsl(var(--input))] bg-transparent px-3 py-2 text-sm outline-none"
+                  className="input-enhanced w-full resize-none rounded-xl border border-input bg-transparent px-3 py-2 text-sm outline-none"
                 />
               </label>
 
-              <p className="text-xs text-[hsl(var(--muted-foreground))]">{t("feedback.rewardHint")}</p>
+              <p className="text-xs text-muted-foreground">{t("feedback.rewardHint")}</p>
 
               <button
                 type="submit"
                 disabled={sending || !text}
-                className="flex h-11 w-full items-center justify-center gap-2 rounded-xl bg-[hsl(var(--primary))] font-semibold text-[hsl(var(--primary-foreground))] transition hover:brightness-105 disabled:cursor-not-allowed disabled:opacity-50"
+                className="flex h-11 w-full items-center justify-center gap-2 rounded-xl bg-primary font-semibold text-primary-foreground transition hover:brightness-105 disabled:cursor-not-allowed disabled:opacity-50"
               >
                 {sending ? (
                   <>

@@ -26,17 +26,17 @@ export function NoticeToast({ notice, onClose }: { notice: Notice; onClose: () =
       transition={{ duration: 0.3 }}
       className={`fixed bottom-6 right-6 z-50 flex max-w-sm items-center gap-3 rounded-xl border px-4 py-3 text-sm shadow-lg backdrop-blur ${
         success
-          ? "border-[hsl(var(--success)/0.3)] bg-[hsl(var(--success)/0.12)]"
-          : "border-[hsl(var(--error)/0.3)] bg-[hsl(var(--error)/0.12)]"
-      } text-[hsl(var(--foreground))]`}
+          ? "border-success/30 bg-success/12"
+          : "border-error/30 bg-error/12"
+      } text-foreground`}
     >
-      <Icon className={`h-5 w-5 shrink-0 ${success ? "text-[hsl(var(--success))]" : "text-[hsl(var(--error))]"}`} aria-hidden />
+      <Icon className={`h-5 w-5 shrink-0 ${success ? "text-success" : "text-error"}`} aria-hidden />
       <span className="flex-1">{notice.message}</span>
       <button
         type="button"
         onClick={onClose}
         aria-label="Close"
-        className="rounded p-1 text-[hsl(var(--muted-foreground))] hover:text-[hsl(var(--foreground))]"
+        className="rounded p-1 text-muted-foreground hover:text-foreground"
       >
         <X className="h-4 w-4" aria-hidden />
       </button>

@@ -25,7 +25,7 @@ function SidebarTooltip({ label, keyCap, children }: { label: string; keyCap: st
         <Tooltip.Content
           side="right"
           sideOffset={10}
-          className="z-50 flex items-center gap-2 rounded-lg border border-[hsl(var(--border))] bg-[hsl(var(--popover))] px-2.5 py-1.5 text-xs font-medium text-[hsl(var(--popover-foreground))] shadow-md"
+          className="z-50 flex items-center gap-2 rounded-lg border border-border bg-popover px-2.5 py-1.5 text-xs font-medium text-popover-foreground shadow-md"
         >
           {label}
           <KeyCap>{keyCap}</KeyCap>
@@ -45,9 +45,9 @@ export function Sidebar({ callActive }: { callActive: boolean }) {
     <Tooltip.Provider delayDuration={200}>
       <nav
         aria-label="Main"
-        className="relative z-10 flex w-16 shrink-0 flex-col items-center gap-2 border-r border-[hsl(var(--border))] bg-[hsl(var(--card)/0.7)] py-4 backdrop-blur"
+        className="relative z-10 flex w-16 shrink-0 flex-col items-center gap-2 border-r border-border bg-card/70 py-4 backdrop-blur"
       >
-        <div className="relative mb-4 flex h-10 w-10 items-center justify-center rounded-xl bg-[hsl(var(--primary))] text-lg font-bold text-white shadow">
+        <div className="relative mb-4 flex h-10 w-10 items-center justify-center rounded-xl bg-primary text-lg font-bold text-white shadow">
           Z
           {callActive && <PulsingDot className="-right-1 -top-1" />}
         </div>
@@ -68,8 +68,8 @@ export function Sidebar({ callActive }: { callActive: boolean }) {
                   live
                     ? "bg-red-500/15 text-red-500"
                     : active
-                      ? "bg-[hsl(var(--accent))] text-[hsl(var(--accent-foreground))]"
-                      : "text-[hsl(var(--muted-foreground))] hover:bg-[hsl(var(--muted))] hover:text-[hsl(var(--foreground))]"
+                      ? "bg-accent text-accent-foreground"
+                      : "text-muted-foreground hover:bg-muted hover:text-foreground"
                 }`}
               >
                 <Icon className="h-5 w-5" aria-hidden />
@@ -85,7 +85,7 @@ export function Sidebar({ callActive }: { callActive: boolean }) {
               type="button"
               onClick={requestFeedbackDialog}
               aria-label={`${t("feedback.button")} (F)`}
-              className="flex h-11 w-11 items-center justify-center rounded-xl text-[hsl(var(--muted-foreground))] transition hover:bg-[hsl(var(--muted))] hover:text-[hsl(var(--foreground))]"
+              className="flex h-11 w-11 items-center justify-center rounded-xl text-muted-foreground transition hover:bg-muted hover:text-foreground"
             >
               <MessageSquarePlus className="h-5 w-5" aria-hidden />
             </button>
@@ -93,8 +93,8 @@ export function Sidebar({ callActive }: { callActive: boolean }) {
           <Link
             to="/settings"
             title="Settings"
-            className={`flex h-9 w-9 items-center justify-center overflow-hidden rounded-full bg-[hsl(var(--muted))] text-[hsl(var(--muted-foreground))] ${
-              onSettings ? "ring-2 ring-[hsl(var(--primary))] ring-offset-2 ring-offset-[hsl(var(--background))]" : ""
+            className={`flex h-9 w-9 items-center justify-center overflow-hidden rounded-full bg-muted text-muted-foreground ${
+              onSettings ? "ring-2 ring-primary ring-offset-2 ring-offset-background" : ""
             }`}
           >
             {user?.imageUrl ? (

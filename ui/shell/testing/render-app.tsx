@@ -11,7 +11,7 @@ import { TokenStore } from "../../auth/token-store";
 import type { UserRecord } from "../../auth/user-record";
 import { AppRoot } from "../AppRoot";
 import { createQueryClient } from "../query-client";
-import { createShellI18n } from "./shell-texts";
+import { englishI18n } from "./shell-texts";
 
 export const TEST_SCREENS: Record<string, string> = {
   "/": "HOME",
@@ -48,7 +48,7 @@ export function renderApp(options: RenderAppOptions = {}) {
   const session =
     options.session ?? new AuthSession({ tokens: new TokenStore(), validate: options.validate ?? (async () => null) });
   const queryClient = createQueryClient();
-  const i18n = createShellI18n();
+  const i18n = englishI18n();
   const result = render(
     <I18nextProvider i18n={i18n}>
       <QueryClientProvider client={queryClient}>
