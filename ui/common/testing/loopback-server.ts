@@ -14,6 +14,8 @@ export interface Reply {
   status?: number;
   body?: string | object;
   contentType?: string;
+  /** Sent one after another instead of `body`, to test readers of streamed answers. */
+  chunks?: Uint8Array[];
 }
 
 export type Responder = (request: RecordedRequest) => Reply | Promise<Reply>;
@@ -41,6 +43,15 @@ export async function startLoopbackServer(): Promise<LoopbackServer> {
       };
       requests.push(recorded);
       const reply = await responder(recorded);
+      if (reply.chunks) {
+        outgoing.writeHead(reply.status ?? 200, { "Content-Type": reply.contentType ?? "text/plain; charset=utf-8" });
+        for (const chunk of reply.chunks) {
+          outgoing.write(chunk);
+          await new Promise((resolve) => setImmediate(resolve));
+        }
+        outgoing.end();
+        return;
+      }
       const body = typeof reply.body === "string" ? reply.body : JSON.stringify(reply.body ?? {});
       outgoing.writeHead(reply.status ?? 200, {
         "Content-Type": reply.contentType ?? (typeof reply.body === "string" ? "text/html" : "application/json"),
