@@ -1,6 +1,16 @@
+import { useLayoutEffect } from "react";
 import { Loader2 } from "lucide-react";
 
+/** Performance mark set when the splash first reaches the page, for start-up measurements. */
+export const SPLASH_MARK = "zub:splash-rendered";
+
 export function SplashScreen() {
+  useLayoutEffect(() => {
+    if (typeof performance !== "undefined" && performance.getEntriesByName(SPLASH_MARK).length === 0) {
+      performance.mark(SPLASH_MARK);
+    }
+  }, []);
+
   return (
     <div
       className="flex h-screen w-screen flex-col items-center justify-center gap-6 bg-background"

@@ -93,6 +93,15 @@ describe("start-up check", () => {
     expect(tokens.current()).toBeNull();
   });
 
+  it("ends on the sign-in screen even when the check itself breaks", async () => {
+    credential = "tok-a";
+    vi.spyOn(console, "error").mockImplementation(() => {});
+    const session = new AuthSession({ tokens: new TokenStore(), validate: () => Promise.reject(new Error("boom")) });
+    await session.initialize();
+    expect(session.store.getState()).toEqual({ user: null, token: null, isInitialized: true });
+    vi.restoreAllMocks();
+  });
+
   it("runs once however often it is asked for", async () => {
     credential = "tok-a";
     const { session, answer } = newSession();

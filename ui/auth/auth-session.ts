@@ -33,7 +33,11 @@ export class AuthSession {
 
   /** Checks the stored sign-in; runs once however many screens ask. */
   initialize(): Promise<void> {
-    this.startupCheck ??= this.checkStoredSignIn();
+    this.startupCheck ??= this.checkStoredSignIn().catch((error: unknown) => {
+      // Whatever went wrong, the user must reach the sign-in screen rather than a splash forever.
+      console.error("[Zub Auth] Start-up sign-in check failed:", error);
+      if (!this.store.getState().isInitialized) this.store.update({ user: null, token: null, isInitialized: true });
+    });
     return this.startupCheck;
   }
 
