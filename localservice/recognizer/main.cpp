@@ -89,7 +89,9 @@ int main(int argc, char** argv) {
       write_line(zub::recognizer::hypothesis_json_line(hypothesis));
     }
   }
-  if (auto last = recognizer->finish()) write_line(zub::recognizer::hypothesis_json_line(*last));
+  for (const auto& hypothesis : recognizer->end_of_audio()) {
+    write_line(zub::recognizer::hypothesis_json_line(hypothesis));
+  }
   write_line(zub::recognizer::end_json_line(recognizer->audio_seconds(), recognizer->cpu_seconds()));
   return 0;
 }

@@ -8,9 +8,11 @@
 namespace zub::recognizer {
 namespace {
 
-// Hypotheses are checked once per quarter second of audio: often enough for lively
-// partials, and coarse enough that one block can never hold a whole utterance (closing
-// one takes half a second of silence), so no start or end of speech is missed.
+// Audio is decoded in fixed quarter-second blocks. Hypotheses are checked once per block:
+// often enough for lively partials, and coarse enough that one block can never hold a
+// whole utterance (closing one takes half a second of silence), so no start or end of
+// speech is missed. Fixed blocks also make the results independent of how the pipe
+// happened to split the audio.
 constexpr std::size_t kBlockSamples = kSampleRate / 4;
 
 double process_cpu_seconds() {
@@ -68,12 +70,24 @@ StreamingRecognizer::~StreamingRecognizer() = default;
 
 std::vector<Hypothesis> StreamingRecognizer::feed(std::span<const std::int16_t> samples) {
   std::vector<Hypothesis> out;
-  while (!samples.empty()) {
-    const std::size_t take = std::min(samples.size(), kBlockSamples);
-    auto results = feed_block(samples.first(take));
+  pending_.insert(pending_.end(), samples.begin(), samples.end());
+  std::span<const std::int16_t> whole(pending_);
+  while (whole.size() >= kBlockSamples) {
+    auto results = feed_block(whole.first(kBlockSamples));
     out.insert(out.end(), results.begin(), results.end());
-    samples = samples.subspan(take);
+    whole = whole.subspan(kBlockSamples);
   }
+  pending_.erase(pending_.begin(), pending_.end() - static_cast<std::ptrdiff_t>(whole.size()));
+  return out;
+}
+
+std::vector<Hypothesis> StreamingRecognizer::end_of_audio() {
+  std::vector<Hypothesis> out;
+  if (!pending_.empty()) {
+    out = feed_block(pending_);
+    pending_.clear();
+  }
+  if (auto last = close_utterance()) out.push_back(std::move(*last));
   return out;
 }
 
@@ -95,13 +109,13 @@ std::vector<Hypothesis> StreamingRecognizer::feed_block(std::span<const std::int
       out.push_back(std::move(partial));
     }
   } else if (in_utterance_ && !in_speech) {
-    if (auto final = finish()) out.push_back(std::move(*final));
+    if (auto final = close_utterance()) out.push_back(std::move(*final));
   }
   cpu_seconds_ += process_cpu_seconds() - cpu_before;
   return out;
 }
 
-std::optional<Hypothesis> StreamingRecognizer::finish() {
+std::optional<Hypothesis> StreamingRecognizer::close_utterance() {
   if (!in_utterance_) return std::nullopt;
   ps_end_utt(decoder_->ps);
   Hypothesis final = current_hypothesis(true);

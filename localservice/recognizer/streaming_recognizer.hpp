@@ -4,7 +4,7 @@
 //   auto recognizer = StreamingRecognizer::create(RecognizerOptions{});
 //   if (!recognizer) { report(recognizer.error()); return; }
 //   for (const Hypothesis& h : recognizer->feed(samples)) print(h);
-//   if (auto last = recognizer->finish()) print(*last);
+//   for (const Hypothesis& h : recognizer->end_of_audio()) print(h);
 #pragma once
 
 #include <cstdint>
@@ -39,8 +39,8 @@ class StreamingRecognizer {
   // Decodes 16 kHz mono samples; returns a partial whenever the words heard so far change
   // and a final when the speaker has paused long enough to close the utterance.
   std::vector<Hypothesis> feed(std::span<const std::int16_t> samples);
-  // Closes the open utterance at the end of the audio; nothing when none is open.
-  std::optional<Hypothesis> finish();
+  // Decodes what is left and closes the open utterance.
+  std::vector<Hypothesis> end_of_audio();
 
   double audio_seconds() const { return static_cast<double>(samples_fed_) / kSampleRate; }
   double cpu_seconds() const { return cpu_seconds_; }
@@ -50,9 +50,11 @@ class StreamingRecognizer {
   explicit StreamingRecognizer(std::unique_ptr<Decoder> decoder);
 
   std::vector<Hypothesis> feed_block(std::span<const std::int16_t> block);
+  std::optional<Hypothesis> close_utterance();
   Hypothesis current_hypothesis(bool is_final);
 
   std::unique_ptr<Decoder> decoder_;
+  std::vector<std::int16_t> pending_;  // less than one block, waiting for more audio
   std::int64_t samples_fed_ = 0;
   double cpu_seconds_ = 0;
   bool in_utterance_ = false;
