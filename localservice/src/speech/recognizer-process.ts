@@ -41,6 +41,7 @@ export const DEFAULT_RECOGNIZER_PATH = fileURLToPath(
 );
 
 const BUILD_HINT = "run `make speech-build` to build it";
+export const RECOGNIZER_MISSING = `The speech recogniser is not built; ${BUILD_HINT}`;
 
 export class RecognizerProcess {
   private readonly child: ChildProcessWithoutNullStreams;
@@ -110,8 +111,9 @@ export class RecognizerProcess {
   private finish(code: number | null, signal: NodeJS.Signals | null): void {
     if (this.stopped) return;
     if (this.spawnError) {
-      const cause = (this.spawnError as NodeJS.ErrnoException).code === "ENOENT" ? "is not built" : this.spawnError.message;
-      this.handlers.onExit({ ok: false, reason: `The speech recogniser ${cause}; ${BUILD_HINT}` });
+      const missing = (this.spawnError as NodeJS.ErrnoException).code === "ENOENT";
+      const reason = missing ? RECOGNIZER_MISSING : `The speech recogniser could not start: ${this.spawnError.message}`;
+      this.handlers.onExit({ ok: false, reason });
     } else if (code === 0) {
       this.handlers.onExit({ ok: true, stats: this.stats });
     } else {

@@ -2,11 +2,12 @@
 // The server authenticates POST /api/transcription/session and hands the request to
 // createSession; WebSocket upgrades go to handleUpgrade.
 
+import { existsSync } from "node:fs";
 import { type IncomingMessage, STATUS_CODES } from "node:http";
 import type { Duplex } from "node:stream";
 import { WebSocketServer } from "ws";
 import { faultSwitchParams, parseFaultSwitches } from "./fault-switches.js";
-import { DEFAULT_RECOGNIZER_PATH } from "./recognizer-process.js";
+import { DEFAULT_RECOGNIZER_PATH, RECOGNIZER_MISSING } from "./recognizer-process.js";
 import { parseSessionRequest } from "./session-request.js";
 import { signStreamUrl, verifyStreamUrl } from "./signed-url.js";
 import { consoleLogger, type SpeechLogger } from "./speech-logger.js";
@@ -66,6 +67,11 @@ export function createSpeechService(options: SpeechServiceOptions): SpeechServic
     const parsed = parseSessionRequest(request.body, request.query);
     if (!parsed.ok) return { status: 400, body: { error: parsed.error } };
     const { languageCode, switches } = parsed.value;
+    // Refused here rather than at the handshake, where the app could only see a dropped stream.
+    if (!existsSync(recognizerPath)) {
+      logger.error(RECOGNIZER_MISSING);
+      return { status: 503, body: { error: RECOGNIZER_MISSING } };
+    }
     const websocketUrl = signStreamUrl({
       origin: webSocketOrigin(request.publicOrigin),
       path: SPEECH_STREAM_PATH,
@@ -102,7 +108,13 @@ export function createSpeechService(options: SpeechServiceOptions): SpeechServic
       return true;
     }
     webSockets.handleUpgrade(request, socket, head, (webSocket) => {
-      const session = new StreamSession({ socket: webSocket, switches: switches.switches, recognizerPath, logger });
+      const session = new StreamSession({
+        socket: webSocket,
+        languageCode: check.params["language-code"] ?? "en-US",
+        switches: switches.switches,
+        recognizerPath,
+        logger,
+      });
       sessions.add(session);
       webSocket.on("close", () => sessions.delete(session));
     });

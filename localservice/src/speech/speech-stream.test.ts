@@ -65,6 +65,18 @@ describe("transcription session", SLOW_MACHINE, () => {
     });
   });
 
+  it("answers 503 with what to do when the recogniser is not built", async () => {
+    const unbuilt = await startSpeechServer({ recognizerPath: "/nonexistent/zub-recognizer" });
+    try {
+      expect(await unbuilt.requestSession({ languageCode: "en-US" })).toEqual({
+        status: 503,
+        body: { error: "The speech recogniser is not built; run `make speech-build` to build it" },
+      });
+    } finally {
+      await unbuilt.close();
+    }
+  });
+
   it("refuses a bad body with 400 and says what is wrong", async () => {
     expect(await server.requestSession({ languageCode: 42 })).toEqual({
       status: 400,
@@ -179,6 +191,21 @@ describe("bad audio frames", SLOW_MACHINE, () => {
     send(client);
     expect((await client.closed).code).toBe(code);
     expect(client.received).toEqual([{ kind: "exception", at: expect.any(Number), exceptionType: "BadRequestException", message: expect.any(String) }]);
+  });
+});
+
+describe("recogniser failure", SLOW_MACHINE, () => {
+  it("ends the stream with an InternalFailureException when the recogniser dies", async () => {
+    const broken = await startSpeechServer({ recognizerPath: "/bin/false" });
+    try {
+      const client = await SpeechClient.connect(await sessionUrl({}, broken));
+      expect((await client.closed).code).toBe(1011);
+      expect(client.received).toEqual([
+        { kind: "exception", at: expect.any(Number), exceptionType: "InternalFailureException", message: "The speech recogniser stopped unexpectedly: exit 1" },
+      ]);
+    } finally {
+      await broken.close();
+    }
   });
 });
 

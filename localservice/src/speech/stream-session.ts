@@ -14,6 +14,7 @@ import { transcriptEvent } from "./transcript-event.js";
 
 export interface StreamSessionOptions {
   socket: WebSocket;
+  languageCode: string;
   switches: FaultSwitches;
   recognizerPath: string;
   logger: SpeechLogger;
@@ -45,11 +46,19 @@ export class StreamSession {
       onExit: (exit) => this.recognizerExited(exit),
     });
     this.socket.on("message", (data, isBinary) => this.receive(data, isBinary));
-    this.socket.on("close", () => this.dispose());
+    this.socket.on("close", (code) => {
+      options.logger.info(`Speech stream closed (${code})`);
+      this.dispose();
+    });
     this.socket.on("error", (error) => {
       options.logger.warn(`Speech stream connection failed: ${error.message}`);
       this.dispose();
     });
+    options.logger.info(`Speech stream opened (${options.languageCode})`);
+    if (!options.languageCode.startsWith("en-")) {
+      // Debian ships only the US English model; other languages are heard as English.
+      options.logger.warn(`Speech stream in ${options.languageCode} is recognised with the en-US model`);
+    }
     this.armSwitches(options.switches);
   }
 
