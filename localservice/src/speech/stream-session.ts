@@ -38,6 +38,7 @@ export class StreamSession {
   private readonly recognizer: RecognizerProcess;
   private readonly timers: NodeJS.Timeout[] = [];
   private readonly resultIds = new Map<number, string>();
+  private waitingForRecognizer = false;
 
   constructor(private readonly options: StreamSessionOptions) {
     this.socket = options.socket;
@@ -100,10 +101,13 @@ export class StreamSession {
       this.recognizer.endAudio();
       return;
     }
-    if (!this.recognizer.write(audio.pcm)) {
-      // Hold further frames in the socket until the recogniser catches up.
+    if (!this.recognizer.write(audio.pcm) && !this.waitingForRecognizer) {
+      // Hold further frames in the socket until the recogniser catches up. Frames the
+      // socket had already read still arrive meanwhile and are queued behind.
+      this.waitingForRecognizer = true;
       this.socket.pause();
       this.recognizer.onDrain(() => {
+        this.waitingForRecognizer = false;
         if (this.state !== "closed") this.socket.resume();
       });
     }
