@@ -92,6 +92,7 @@ int main(int argc, char** argv) {
   for (const auto& hypothesis : recognizer->end_of_audio()) {
     write_line(zub::recognizer::hypothesis_json_line(hypothesis));
   }
-  write_line(zub::recognizer::end_json_line(recognizer->audio_seconds(), recognizer->cpu_seconds()));
+  write_line(
+      zub::recognizer::end_json_line(recognizer->audio_seconds(), recognizer->cpu_seconds()));
   return 0;
 }

@@ -48,10 +48,10 @@ struct StreamingRecognizer::Decoder {
 std::expected<std::unique_ptr<StreamingRecognizer>, std::string> StreamingRecognizer::create(
     const RecognizerOptions& options) {
   auto decoder = std::make_unique<Decoder>();
-  decoder->config = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", options.acoustic_model.c_str(),
-                                "-lm", options.language_model.c_str(), "-dict",
-                                options.dictionary.c_str(), "-logfn",
-                                options.decoder_log ? "/dev/stderr" : "/dev/null", nullptr);
+  decoder->config =
+      cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", options.acoustic_model.c_str(), "-lm",
+                  options.language_model.c_str(), "-dict", options.dictionary.c_str(), "-logfn",
+                  options.decoder_log ? "/dev/stderr" : "/dev/null", nullptr);
   if (decoder->config == nullptr) return std::unexpected("the recogniser options are invalid");
   decoder->ps = ps_init(decoder->config);
   if (decoder->ps == nullptr) {
@@ -150,10 +150,8 @@ Hypothesis StreamingRecognizer::current_hypothesis(bool is_final) {
     ps_seg_frames(seg, &first_frame, &last_frame);
     RecognizedWord recognized;
     recognized.text = base_word(word);
-    recognized.start_seconds =
-        static_cast<double>(first_frame) / decoder_->frame_rate;
-    recognized.end_seconds =
-        static_cast<double>(last_frame + 1) / decoder_->frame_rate;
+    recognized.start_seconds = static_cast<double>(first_frame) / decoder_->frame_rate;
+    recognized.end_seconds = static_cast<double>(last_frame + 1) / decoder_->frame_rate;
     if (is_final) {
       int32 acoustic = 0, language = 0, backoff = 0;
       const int32 posterior = ps_seg_prob(seg, &acoustic, &language, &backoff);
