@@ -218,10 +218,11 @@ describe("fault switches", SLOW_MACHINE, () => {
   });
 
   it("test-close-after closes the connection after the time given", async () => {
-    const client = await connect(await sessionUrl({ "test-close-after": "0.3" }));
-    const opened = performance.now();
+    const url = await sessionUrl({ "test-close-after": "0.3" });
+    const connecting = performance.now(); // the service's timer starts after this
+    const client = await connect(url);
     expect(await client.closed).toEqual({ code: 1000, reason: "Closed by test switch test-close-after" });
-    expect(performance.now() - opened).toBeGreaterThanOrEqual(250);
+    expect(performance.now() - connecting).toBeGreaterThanOrEqual(300);
   });
 
   it("test-error-after sends a text frame naming an error and keeps the connection open", async () => {
