@@ -89,7 +89,7 @@ export function createSpeechService(options: SpeechServiceOptions): SpeechServic
 
   function handleUpgrade(request: IncomingMessage, socket: Duplex, head: Buffer): boolean {
     const target = request.url ?? "/";
-    if (new URL(target, "ws://placeholder").pathname !== SPEECH_STREAM_PATH) return false;
+    if (pathOf(target) !== SPEECH_STREAM_PATH) return false;
 
     const check = verifyStreamUrl(target, secret, now() / 1000);
     if (!check.ok) {
@@ -128,6 +128,15 @@ export function createSpeechService(options: SpeechServiceOptions): SpeechServic
   }
 
   return { createSession, handleUpgrade, close };
+}
+
+/** The path of a request target; undefined for one no URL parser accepts ("//[x"). */
+function pathOf(target: string): string | undefined {
+  try {
+    return new URL(target, "ws://placeholder").pathname;
+  } catch {
+    return undefined;
+  }
 }
 
 function webSocketOrigin(publicOrigin: string): string {

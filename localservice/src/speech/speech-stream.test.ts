@@ -1,3 +1,4 @@
+import { connect as connectTcp } from "node:net";
 import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
 import { encodeAudioEvent } from "./event-stream.js";
 import { SPEECH_STREAM_PATH } from "./speech-service.js";
@@ -168,6 +169,20 @@ describe("streaming URL check at the handshake", SLOW_MACHINE, () => {
     } finally {
       await clocked.close();
     }
+  });
+
+  it("leaves upgrades for targets no URL parser accepts to the server", async () => {
+    const reply = await new Promise<string>((resolve, reject) => {
+      const socket = connectTcp(Number(new URL(server.origin).port), "127.0.0.1", () =>
+        socket.write("GET //[x HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: Upgrade\r\nUpgrade: websocket\r\n\r\n"),
+      );
+      let text = "";
+      socket.on("data", (piece) => (text += piece.toString()));
+      socket.on("close", () => resolve(text));
+      socket.on("error", reject);
+    });
+    expect(reply).toBe(""); // the test server destroys upgrades nobody took
+    expect((await server.requestSession({ languageCode: "en-US" })).status).toBe(200); // and lives on
   });
 
   it("leaves upgrades for other paths to the server", async () => {
