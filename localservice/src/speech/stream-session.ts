@@ -114,13 +114,15 @@ export class StreamSession {
   }
 
   private sendHypothesis(hypothesis: Hypothesis): void {
-    if (this.state === "stalled" || this.state === "closed" || hypothesis.text === "") return;
+    if (this.state === "stalled" || this.state === "closed") return;
     let resultId = this.resultIds.get(hypothesis.utterance);
     if (resultId === undefined) {
       resultId = randomUUID();
       this.resultIds.set(hypothesis.utterance, resultId);
     }
     if (hypothesis.type === "final") this.resultIds.delete(hypothesis.utterance);
+    // Noise can open an utterance that holds no words; a result without text says nothing.
+    if (hypothesis.text === "") return;
     this.socket.send(encodeTranscriptEvent(transcriptEvent(hypothesis, resultId)));
   }
 
