@@ -44,8 +44,18 @@ describe("text lookup", () => {
     expect(text(SCRATCH as never, key, undefined, defaultText)).toBe(expected);
   });
 
-  it("inserts values unescaped, leaving markup for the renderer to show as text", () => {
-    expect(text(SCRATCH as never, "greeting", { name: "<b>Ana & Bo</b>" })).toBe("Hi <b>Ana & Bo</b>");
+  it("lets a prefixed key reach another namespace than the one given", () => {
+    expect(text("common", "login:signUp")).toBe("Sign up for free");
+  });
+
+  // Values often come from the server or the user; they are inserted as they are and never
+  // read as markup, placeholders or references to other texts.
+  it.each([
+    ["markup", "<b>Ana & Bo</b>", "Hi <b>Ana & Bo</b>"],
+    ["a placeholder", "{{count}}", "Hi {{count}}"],
+    ["a text reference", "$t(nav.home)", "Hi $t(nav.home)"],
+  ])("inserts a value holding %s verbatim", (_case, name, expected) => {
+    expect(text(SCRATCH as never, "greeting", { name, count: 2 })).toBe(expected);
   });
 });
 

@@ -111,7 +111,7 @@ export const call: SameKeysAs<typeof english> = {
     notFound: "Llamada no encontrada",
     backToLibrary: "Volver a la Biblioteca",
     processingTitle: "Procesando tu Llamada",
-    processingDescription: "Estamos analizando la transcripción y generando insights...",
+    processingDescription: "Estamos analizando la transcripción y generando análisis...",
     reanalyze: "Reanalizar",
     share: "Compartir",
     copied: "¡Copiado!",

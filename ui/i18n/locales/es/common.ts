@@ -31,7 +31,7 @@ export const common: SameKeysAs<typeof english> = {
       general: "Comparte tus ideas...",
     },
     messageLabel: "Tus comentarios",
-    rewardHint: "Premiamos a quienes más aportan. Solo decimos.",
+    rewardHint: "Premiamos a quienes más aportan. Solo para que lo sepas.",
     submit: "Enviar Comentarios",
     submitting: "Enviando...",
     successTitle: "¡Gracias por tus comentarios!",

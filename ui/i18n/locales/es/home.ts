@@ -19,14 +19,14 @@ export const home: SameKeysAs<typeof english> = {
   },
   aiTips: {
     excellentGoals: "¡Excelente cumplimiento de objetivos esta semana! Tu enfoque estructurado está dando frutos.",
-    noCalls: "No hay llamadas grabadas esta semana. Empieza a registrar tus llamadas para recibir insights personalizados.",
+    noCalls: "No hay llamadas grabadas esta semana. Empieza a registrar tus llamadas para recibir recomendaciones personalizadas.",
     overdueActions:
       "Tienes varias acciones vencidas. Considera reservar tiempo para completarlas antes de tu próxima llamada.",
     keepTracking: "Sigue registrando tus llamadas para desbloquear consejos de coaching personalizados.",
   },
   recentCalls: {
     noCalls: "Aún No Hay Llamadas",
-    startRecording: "Empieza a grabar llamadas para crear tu biblioteca y desbloquear insights con IA",
+    startRecording: "Empieza a grabar llamadas para crear tu biblioteca y desbloquear análisis con IA",
   },
   briefing: {
     overdueActions: "Tienes {{count}} acción vencida",
@@ -34,7 +34,7 @@ export const home: SameKeysAs<typeof english> = {
     greatWeek: "¡Gran semana - {{percent}}% de objetivos cumplidos!",
     pendingActions: "{{count}} acciones pendientes. ¡Es hora de avanzar!",
     clearSchedule: "Tu agenda está libre. Es el momento perfecto para dar seguimiento a tratos pendientes.",
-    letsGo: "¡A por todas!",
+    letsGo: "¡Vamos con todo!",
   },
   chat: {
     title: "Inteligencia de Ventas",

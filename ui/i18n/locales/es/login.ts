@@ -8,7 +8,7 @@ export const login: SameKeysAs<typeof english> = {
       description: "Cada palabra capturada mientras hablas",
     },
     insights: {
-      title: "Insights con IA",
+      title: "Análisis con IA",
       description: "Detecta señales de compra, objeciones y más",
     },
     actions: {
@@ -21,7 +21,7 @@ export const login: SameKeysAs<typeof english> = {
     line2: "cada llamada de ventas",
   },
   description:
-    "Transcripción en tiempo real, insights inteligentes y seguimientos automáticos. Cierra más ventas con menos esfuerzo.",
+    "Transcripción en tiempo real, análisis inteligentes y seguimientos automáticos. Cierra más ventas con menos esfuerzo.",
   trustedBy: "Más de 1.000 equipos de ventas en todo el mundo confían en nosotros",
   welcome: {
     title: "Bienvenido de nuevo",

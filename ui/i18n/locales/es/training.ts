@@ -79,7 +79,7 @@ export const training: SameKeysAs<typeof english> = {
     strength: "Fortaleza",
     focusArea: "Área de Enfoque",
     recommendations: {
-      firstSession: "¡Inicia tu primera sesión de práctica para recibir insights personalizados!",
+      firstSession: "¡Inicia tu primera sesión de práctica para recibir recomendaciones personalizadas!",
       moreSessions: "Completa algunas sesiones más para desbloquear el análisis detallado de habilidades.",
       focusArea: 'Enfócate en {{skill}} - prueba el escenario "Comprador Escéptico" para practicar.',
       excellent: "¡Excelente trabajo! Prueba niveles de dificultad más altos para seguir mejorando.",
