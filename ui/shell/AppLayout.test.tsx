@@ -51,6 +51,10 @@ describe("keyboard shortcuts", () => {
     await signedInApp();
     await user.keyboard("f");
     expect(await screen.findByRole("dialog", { name: "Send Feedback" })).toBeInTheDocument();
+    screen.getByRole("button", { name: "Bug Report" }).focus();
+    await user.keyboard("3{Meta>}k{/Meta}");
+    expect(location()).toBe("/");
+    expect(palette()).toBeNull();
     await user.keyboard("{Escape}");
     await waitFor(() => expect(screen.queryByRole("dialog")).toBeNull());
     await user.click(screen.getByRole("button", { name: "Feedback (F)" }));

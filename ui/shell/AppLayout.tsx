@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useState, type ReactNode } from "react";
+import { useCallback, useEffect, useRef, useState, type ReactNode } from "react";
 import type { Location } from "react-router-dom";
 import { AnimatePresence, motion } from "motion/react";
 import { useLocation, useNavigate } from "react-router-dom";
@@ -25,10 +25,16 @@ export function AppLayout({ renderRoutes }: { renderRoutes: RenderRoutes }) {
 
   useEffect(() => onWindowEvent(OPEN_FEEDBACK_EVENT, () => setFeedbackOpen(true)), []);
 
+  // While a dialog is up, keys belong to it: nothing navigates behind it.
+  const overlays = useRef({ paletteOpen, feedbackOpen });
+  overlays.current = { paletteOpen, feedbackOpen };
+
   useEffect(() => {
     const onKeyDown = (event: KeyboardEvent) => {
       const action = shortcutFor(event);
       if (!action) return;
+      if (overlays.current.feedbackOpen) return;
+      if (overlays.current.paletteOpen && action.type !== "toggle-palette") return;
       switch (action.type) {
         case "navigate":
           navigate(action.path);
