@@ -66,7 +66,7 @@ export function AppLayout({ renderRoutes }: { renderRoutes: RenderRoutes }) {
         <AnimatePresence mode="wait" initial={false}>
           <motion.div
             key={pathname}
-            className="min-h-full"
+            className="flex min-h-full flex-col"
             initial={{ opacity: 0, y: 8 }}
             animate={{ opacity: 1, y: 0 }}
             exit={{ opacity: 0, y: -8 }}

@@ -50,6 +50,7 @@ const sendButton = () => screen.getByRole("button", { name: "Send Feedback" });
 describe("FeedbackDialog", () => {
   it("starts on General, follows the category in its placeholder and refuses blank text", async () => {
     const user = await openDialog();
+    expect(field()).toHaveFocus();
     expect(screen.getByRole("button", { name: "General" })).toHaveAttribute("aria-pressed", "true");
     expect(field()).toHaveAttribute("placeholder", "Share your thoughts...");
     await user.click(screen.getByRole("button", { name: "Bug Report" }));

@@ -22,6 +22,7 @@ export function FeedbackDialog({ open, onOpenChange }: { open: boolean; onOpenCh
   const [status, setStatus] = useState<Status>("idle");
   const [error, setError] = useState("");
   const mounted = useRef(true);
+  const messageField = useRef<HTMLTextAreaElement>(null);
 
   useEffect(() => {
     mounted.current = true;
@@ -83,6 +84,11 @@ export function FeedbackDialog({ open, onOpenChange }: { open: boolean; onOpenCh
       <Dialog.Portal>
         <Dialog.Overlay className="fixed inset-0 z-50 bg-black/40 backdrop-blur-sm" />
         <Dialog.Content
+          onOpenAutoFocus={(event) => {
+            // Straight into the text: the category already has a sensible default.
+            event.preventDefault();
+            messageField.current?.focus();
+          }}
           onEscapeKeyDown={keepOpenWhileSending}
           onPointerDownOutside={keepOpenWhileSending}
           onInteractOutside={keepOpenWhileSending}
@@ -147,6 +153,7 @@ export function FeedbackDialog({ open, onOpenChange }: { open: boolean; onOpenCh
               <label className="block space-y-2">
                 <span className="text-sm font-medium">{t("feedback.messageLabel")}</span>
                 <textarea
+                  ref={messageField}
                   required
                   rows={4}
                   value={message}
