@@ -12,7 +12,7 @@ import { Router, type RequestContext, type RouteResult } from "./http/router.js"
 import { HttpError, unauthorized } from "./http/http-error.js";
 import { parseFormBody, parseJsonBody, readBody } from "./http/body.js";
 import { applyCors } from "./http/cors.js";
-import { createSpeechService } from "./speech/speech-service.js";
+import { createSpeechService, type SpeechService, type SpeechServiceOptions } from "./speech/speech-service.js";
 import { createReleaseService } from "./releases/release-service.js";
 import { allRoutes } from "./api/all-routes.js";
 
@@ -24,6 +24,8 @@ export interface ServiceOptions {
   /** Origins allowed besides the app's own (e.g. a UI dev server). */
   extraOrigins?: string[];
   log?: (line: string) => void;
+  /** Replaces the speech stand-in (tests of the wiring). */
+  createSpeech?: (options: SpeechServiceOptions) => SpeechService;
 }
 
 export interface RunningService {
@@ -40,7 +42,7 @@ export async function startService(options: ServiceOptions): Promise<RunningServ
   const log = options.log ?? (() => {});
   const host = options.host ?? HOST;
   // A fresh secret per start: streaming URLs live for minutes, so none needs to outlive a restart.
-  const speech = createSpeechService({ signingSecret: randomBytes(32).toString("hex") });
+  const speech = (options.createSpeech ?? createSpeechService)({ signingSecret: randomBytes(32).toString("hex") });
   const context: AppContext = {
     ...createStores(db),
     speech,
