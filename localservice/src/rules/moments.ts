@@ -17,8 +17,8 @@ export interface KeyMoment {
 const MOMENT_RULES: Array<{ type: MomentType; kinds: SignalKind[]; title: Bilingual }> = [
   { type: "objection", kinds: ["budgetObjection", "hesitation"], title: { en: "Objection raised", es: "Objeción planteada" } },
   { type: "budget", kinds: ["pricing"], title: { en: "Budget and pricing discussed", es: "Presupuesto y precio" } },
-  { type: "decision_maker", kinds: ["decisionMaker"], title: { en: "Decision maker mentioned", es: "Se mencionó a quien decide" } },
   { type: "next_step", kinds: ["nextStep"], title: { en: "Next step discussed", es: "Siguiente paso" } },
+  { type: "decision_maker", kinds: ["decisionMaker"], title: { en: "Decision maker mentioned", es: "Se mencionó a quien decide" } },
   { type: "positive_signal", kinds: ["positive", "intent", "timeline"], title: { en: "Buying signal", es: "Señal de compra" } },
 ];
 const QUESTION_TITLE: Bilingual = { en: "Question asked", es: "Pregunta" };
