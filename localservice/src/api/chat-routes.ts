@@ -19,7 +19,7 @@ const chatRequest = z.object({
     .array(chatMessage)
     .min(1, "send at least one message")
     .max(200)
-    .refine((list) => list[list.length - 1].role === "user", "the last message must be the user's question"),
+    .refine((list) => list.length > 0 && list[list.length - 1].role === "user", "the last message must be the user's question"),
   mode: z.enum(["call", "dashboard"]),
   callId: z.string().max(200).optional(),
   format: z.string().optional(),
