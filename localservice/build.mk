@@ -1,7 +1,8 @@
-# Local service targets.
-.PHONY: localservice-build localservice-test localservice-lint
+# Local service targets. The service runs from its TypeScript sources (tsx), so building is
+# type-checking; `localservice/bin/localservice --help` lists what it can do.
+.PHONY: localservice-build localservice-test localservice-lint localservice-bench
 localservice-build:
-	@true
+	cd localservice && npx tsc --noEmit
 
 localservice-test:
 	cd localservice && npx vitest run

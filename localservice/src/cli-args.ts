@@ -20,6 +20,7 @@ export const USAGE = `Usage:
 /** The data folder when none is given: localservice/data beside the sources (ignored by git). */
 export const DEFAULT_DATA_DIR = resolve(fileURLToPath(new URL("../data", import.meta.url)));
 
+const ALL_OPTIONS = new Set(["port", "data-dir", "seed", "allow-origin", "file", "version", "target", "arch", "notes"]);
 const TARGETS: Record<string, string> = { linux: "linux", darwin: "darwin", win32: "windows" };
 const ARCHES: Record<string, string> = { x64: "x86_64", arm64: "aarch64" };
 
@@ -32,6 +33,7 @@ export function parseArgs(argv: readonly string[], env: NodeJS.ProcessEnv = proc
     if (arg === "--help" || arg === "-h") return { kind: "help" };
     if (!arg.startsWith("--")) throw new Error(`Unexpected argument "${arg}".`);
     const [name, inline] = arg.slice(2).split(/=(.*)/s, 2);
+    if (!ALL_OPTIONS.has(name)) throw new Error(`Unknown option --${name}.`);
     const value = name === "seed" ? "true" : (inline ?? args.shift());
     if (value === undefined) throw new Error(`--${name} needs a value.`);
     (flags[name] ??= []).push(value);

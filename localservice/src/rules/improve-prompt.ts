@@ -27,7 +27,11 @@ export function improvePrompt(request: ImproveRequest): string {
 }
 
 function improveSystemPrompt({ text, role, language }: ImproveRequest): string {
-  const lines = text.split("\n").map((l) => l.trim());
+  // The closing line is added again at the end, so an improved text improves to itself.
+  const lines = text
+    .split("\n")
+    .map((l) => l.trim())
+    .filter((l) => l !== T.brevity.en && l !== T.brevity.es);
   const out: string[] = [];
   const first = lines.find(Boolean) ?? "";
   if (!ROLE_START.test(first)) {
