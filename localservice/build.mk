@@ -9,3 +9,7 @@ localservice-test:
 
 localservice-lint:
 	cd localservice && npx tsc --noEmit
+
+# Figures only: request throughput of a simple endpoint over loopback.
+localservice-bench:
+	cd localservice && npx tsx bench/throughput.ts 5 32

@@ -13,6 +13,7 @@ import { releaseRoutes } from "./release-routes.js";
 import { desktopAuthRoutes } from "../pages/desktop-auth.js";
 import { legalRoutes } from "../pages/legal.js";
 import { calendarConsentRoutes } from "../pages/calendar-consent.js";
+import { calendarEventRoutes } from "../pages/calendar-event.js";
 
 export function allRoutes(app: AppContext): Route[] {
   return [
@@ -29,5 +30,6 @@ export function allRoutes(app: AppContext): Route[] {
     ...desktopAuthRoutes(app),
     ...legalRoutes(),
     ...calendarConsentRoutes(app),
+    ...calendarEventRoutes(),
   ];
 }
