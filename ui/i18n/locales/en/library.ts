@@ -1,0 +1,7 @@
+// The call library's texts.
+export const library = {
+  title: "Call Library",
+  search: {
+    placeholder: "Search calls...",
+  },
+};
