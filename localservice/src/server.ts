@@ -62,6 +62,9 @@ export async function startService(options: ServiceOptions): Promise<RunningServ
   });
 
   async function handle(req: IncomingMessage, res: ServerResponse): Promise<void> {
+    const started = Date.now();
+    // Paths only: queries can carry one-time states and test switches.
+    res.on("finish", () => log(`${req.method} ${pathOf(req)} ${res.statusCode} ${Date.now() - started} ms`));
     applyCors(req, res, allowedOrigins);
     if (req.method === "OPTIONS") {
       res.writeHead(204).end();

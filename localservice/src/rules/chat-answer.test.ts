@@ -63,6 +63,7 @@ describe("answerChat", () => {
   it("names the call each quote comes from in dashboard mode", () => {
     const answer = answerChat({ question: "What features do prospects ask for?", mode: "dashboard", call: null, calls: [acme, globex], productContext: null });
     expect(answer).toContain('- "Does it integrate with Slack?" (Acme)');
+    expect(answer).not.toContain("How much for 10 seats?");
   });
 
   it("says plainly when there is nothing to go on", () => {

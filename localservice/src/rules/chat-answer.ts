@@ -4,7 +4,9 @@ import type { ProductContext, TranscriptLine } from "../api/schemas.js";
 import type { CallRecord } from "../store/calls.js";
 import { type Language } from "./language.js";
 import { BUYING_KINDS, OBJECTION_KINDS, type SignalKind, findSignal } from "./signals.js";
-import { hasPhrase, normalize, quote } from "./text.js";
+import { hasPhrase, isQuestion, normalize, quote } from "./text.js";
+
+const FEATURE_WORDS = /\b(can it|does it (support|work|have|integrate|connect)|do you (support|have|offer)|integrat\w*|features?|se puede|integra\w*|funcionalidad\w*)/;
 
 export type ChatTopic = "qualification" | "objections" | "signals" | "nextSteps" | "features" | "bestCalls" | "strategy" | "overview";
 
@@ -106,7 +108,11 @@ export function answerChat(input: ChatInput): string {
       break;
     }
     case "features": {
-      const asks = lines.filter(({ text }) => /\b(can it|does it|do you support|integrat|feature|wish|would be great|puede|integra|funcion)/i.test(normalize(text)));
+      // A feature request names a capability and asks for it (a question, a wish or a need).
+      const asks = lines.filter(
+        ({ text }) =>
+          FEATURE_WORDS.test(normalize(text)) && (isQuestion(text) || /\b(wish|would be great|need|must|ojala|necesit\w*)/.test(normalize(text))),
+      );
       out.push(es ? `## Lo que piden los clientes — ${scope}` : `## What prospects ask for — ${scope}`);
       if (!asks.length) out.push(es ? "No encontré peticiones de funciones." : "I found no feature requests.");
       for (const a of asks.slice(0, 6)) out.push(`- "${quote(a.text, 120)}"${input.mode === "dashboard" ? ` (${a.call.title})` : ""}`);
