@@ -1,4 +1,5 @@
 // The assistant chat streams plain text in pieces, multi-byte characters split across pieces.
+import { connect } from "node:net";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { startTestService, type SignedInUser, type TestService } from "../test-support/test-service.js";
 
@@ -26,16 +27,23 @@ const question = (text: string) => ({ id: "user-1", role: "user", parts: [{ type
 
 describe("POST /api/chat", () => {
   it("streams the answer in several pieces that decode to Markdown-lite text", async () => {
-    const res = await ask(ana, { messages: [question("What objections came up and how were they handled?")], mode: "call", callId, format: "text" });
-    expect(res.status).toBe(200);
-    expect(res.headers.get("content-type")).toBe("text/plain; charset=utf-8");
-    const pieces: Uint8Array[] = [];
-    for await (const piece of res.body!) pieces.push(piece);
-    expect(pieces.length).toBeGreaterThan(2);
-    // At least one piece ends inside a multi-byte character.
+    const body = { messages: [question("What objections came up and how were they handled?")], mode: "call", callId, format: "text" };
+    const { head, chunks } = await postRaw("/api/chat", ana.token, body);
+    expect(head).toMatch(/^HTTP\/1.1 200/);
+    expect(head).toMatch(/content-type: text\/plain; charset=utf-8/i);
+    // Each write is one HTTP chunk on the wire, whatever the reader's timing.
+    expect(chunks.length).toBeGreaterThan(2);
     const decoder = new TextDecoder("utf-8", { fatal: true });
-    expect(pieces.some((p) => { try { decoder.decode(p); return false; } catch { return true; } })).toBe(true);
-    const text = new TextDecoder().decode(Buffer.concat(pieces));
+    const endsMidCharacter = (chunk: Buffer) => {
+      try {
+        decoder.decode(chunk);
+        return false;
+      } catch {
+        return true;
+      }
+    };
+    expect(chunks.some(endsMidCharacter)).toBe(true);
+    const text = Buffer.concat(chunks).toString("utf8");
     expect(text).toMatch(/^## Objections — 1 in this call/);
     expect(text).toContain('- "It is too expensive for us."');
   });
@@ -64,3 +72,29 @@ describe("POST /api/chat", () => {
     expect((await res.json()).error).toMatch(/^Invalid/);
   });
 });
+
+/** Sends a request over a raw socket and splits the chunked answer into its HTTP chunks. */
+async function postRaw(path: string, token: string, body: unknown): Promise<{ head: string; chunks: Buffer[] }> {
+  const url = new URL(t.base);
+  const payload = JSON.stringify(body);
+  const socket = connect(Number(url.port), url.hostname);
+  socket.write(
+    `POST ${path} HTTP/1.1\r\nHost: ${url.host}\r\nAuthorization: Bearer ${token}\r\nContent-Type: application/json\r\n` +
+      `Content-Length: ${Buffer.byteLength(payload)}\r\nConnection: close\r\n\r\n${payload}`,
+  );
+  const parts: Buffer[] = [];
+  for await (const part of socket) parts.push(part as Buffer);
+  const raw = Buffer.concat(parts);
+  const split = raw.indexOf("\r\n\r\n");
+  const head = raw.subarray(0, split).toString();
+  const chunks: Buffer[] = [];
+  let at = split + 4;
+  for (;;) {
+    const lineEnd = raw.indexOf("\r\n", at);
+    const size = parseInt(raw.subarray(at, lineEnd).toString(), 16);
+    if (!size) break;
+    chunks.push(raw.subarray(lineEnd + 2, lineEnd + 2 + size));
+    at = lineEnd + 2 + size + 2;
+  }
+  return { head, chunks };
+}

@@ -44,7 +44,9 @@ export class Router {
     for (const route of routes) this.routes.push({ route, segments: split(route.path) });
   }
 
-  match(method: string, pathname: string): RouteMatch | null {
+  match(requestMethod: string, pathname: string): RouteMatch | null {
+    // HEAD is answered like GET; node:http leaves the body out.
+    const method = requestMethod === "HEAD" ? "GET" : requestMethod;
     const actual = split(pathname);
     for (const { route, segments } of this.routes) {
       if (route.method !== method || segments.length !== actual.length) continue;

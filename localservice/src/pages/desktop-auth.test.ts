@@ -88,5 +88,6 @@ describe("legal pages", () => {
     const res = await fetch(t.base + path);
     expect(res.status).toBe(200);
     expect(res.headers.get("content-type")).toMatch(/text\/html/);
+    expect((await fetch(t.base + path, { method: "HEAD" })).status).toBe(200);
   });
 });
