@@ -8,6 +8,7 @@ import { CalendarStore } from "./store/calendar.js";
 import { FeedbackStore } from "./store/feedback.js";
 import type { SpeechService } from "./speech/speech-service.js";
 import type { ReleaseService } from "./releases/release-service.js";
+import { RealtimeTokens } from "./api/realtime-tokens.js";
 
 export interface AppContext {
   db: Db;
@@ -19,6 +20,7 @@ export interface AppContext {
   feedback: FeedbackStore;
   speech: SpeechService;
   releases: ReleaseService;
+  realtimeTokens: RealtimeTokens;
 }
 
 export function createStores(db: Db) {
@@ -30,5 +32,6 @@ export function createStores(db: Db) {
     training: new TrainingStore(db),
     calendar: new CalendarStore(db),
     feedback: new FeedbackStore(db),
+    realtimeTokens: new RealtimeTokens(),
   };
 }

@@ -10,6 +10,7 @@ import { calendarRoutes } from "./calendar-routes.js";
 import { trainingRoutes } from "./training-routes.js";
 import { transcriptionRoutes } from "./transcription-routes.js";
 import { releaseRoutes } from "./release-routes.js";
+import { realtimeRoutes } from "./realtime-routes.js";
 import { desktopAuthRoutes } from "../pages/desktop-auth.js";
 import { legalRoutes } from "../pages/legal.js";
 import { calendarConsentRoutes } from "../pages/calendar-consent.js";
@@ -27,6 +28,7 @@ export function allRoutes(app: AppContext): Route[] {
     ...trainingRoutes(app),
     ...transcriptionRoutes(app),
     ...releaseRoutes(app),
+    ...realtimeRoutes(app),
     ...desktopAuthRoutes(app),
     ...legalRoutes(),
     ...calendarConsentRoutes(app),

@@ -44,6 +44,20 @@ describe("practice sessions", () => {
     expect(stored).toMatchObject({ duration: 125, transcript, overallScore: analysis.overallScore, analysis });
   });
 
+  it("accepts only issued tokens at the realtime endpoint, then says plainly it has no voice model", async () => {
+    const { ephemeralToken } = await createSession();
+    const sdp = (token: string) =>
+      fetch(`${t.base}/v1/realtime?model=gpt-4o-realtime-preview-2024-12-17`, {
+        method: "POST",
+        headers: { Authorization: `Bearer ${token}`, "Content-Type": "application/sdp" },
+        body: "v=0",
+      });
+    expect((await sdp("ek_forged")).status).toBe(401);
+    const res = await sdp(ephemeralToken);
+    expect(res.status).toBe(501);
+    expect((await res.json()).error).toMatch(/no realtime voice model/);
+  });
+
   it("refuses to score a session that is too short with 422", async () => {
     const { trainingCall } = await createSession();
     const res = await ana.api("POST", `/api/training/${trainingCall.id}/analyze`, { responseLanguage: "en" });

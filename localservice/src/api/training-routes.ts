@@ -1,4 +1,3 @@
-import { randomBytes } from "node:crypto";
 import { z } from "zod";
 import type { AppContext } from "../app-context.js";
 import type { Route } from "../http/router.js";
@@ -44,7 +43,7 @@ export function trainingRoutes(app: AppContext): Route[] {
         validate(createSession, body);
         const trainingCall = app.training.create(ctx.user!.id, (body as { scenario: Record<string, unknown> }).scenario);
         // Stands in for the realtime model's short-lived client secret.
-        const ephemeralToken = `ek_${randomBytes(18).toString("base64url")}`;
+        const ephemeralToken = app.realtimeTokens.issue();
         return { status: 201, json: { trainingCall, ephemeralToken } };
       },
     },
