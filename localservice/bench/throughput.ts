@@ -12,7 +12,8 @@ const connections = Number(process.argv[3] ?? 32);
 
 // The service runs in its own process, as in use, so the load client does not share its thread.
 const bin = fileURLToPath(new URL("../bin/localservice", import.meta.url));
-const child = spawn(bin, ["--data-dir", ":memory:", "--port", "0"], { stdio: ["ignore", "pipe", "inherit"] });
+// Its request log goes to /dev/null, as a terminal would only slow it down.
+const child = spawn(bin, ["--data-dir", ":memory:", "--port", "0"], { stdio: ["ignore", "pipe", "ignore"] });
 let output = "";
 while (!/listening on http:\/\/127\.0\.0\.1:(\d+)/.test(output)) output += String((await once(child.stdout!, "data"))[0]);
 const port = Number(/127\.0\.0\.1:(\d+)/.exec(output)![1]);

@@ -1,6 +1,6 @@
 // Calendar connections and the one-time consent requests that lead to them.
 import { randomBytes } from "node:crypto";
-import { type Db, nowIso } from "./database.js";
+import { type Db, nowIso, prepared } from "./database.js";
 
 export const CALENDAR_PROVIDERS = ["google", "microsoft"] as const;
 export type CalendarProvider = (typeof CALENDAR_PROVIDERS)[number];
@@ -16,14 +16,12 @@ export class CalendarStore {
   constructor(private readonly db: Db) {}
 
   connections(userId: string): CalendarConnection[] {
-    return this.db
-      .prepare("SELECT provider, email FROM calendar_connections WHERE user_id = ? ORDER BY connected_at, provider")
+    return prepared(this.db, "SELECT provider, email FROM calendar_connections WHERE user_id = ? ORDER BY connected_at, provider")
       .all(userId) as CalendarConnection[];
   }
 
   connect(userId: string, provider: CalendarProvider, email: string): void {
-    this.db
-      .prepare(
+    prepared(this.db, 
         `INSERT INTO calendar_connections (user_id, provider, email, connected_at) VALUES (?, ?, ?, ?)
          ON CONFLICT(user_id, provider) DO UPDATE SET email = excluded.email, connected_at = excluded.connected_at`,
       )
@@ -31,29 +29,27 @@ export class CalendarStore {
   }
 
   disconnect(userId: string, provider: CalendarProvider): boolean {
-    return this.db.prepare("DELETE FROM calendar_connections WHERE user_id = ? AND provider = ?").run(userId, provider).changes > 0;
+    return prepared(this.db, "DELETE FROM calendar_connections WHERE user_id = ? AND provider = ?").run(userId, provider).changes > 0;
   }
 
   /** A random, single-use state that ties the consent page to the user who asked for it. */
   startConsent(userId: string, provider: CalendarProvider): string {
     const state = randomBytes(24).toString("base64url");
-    this.db.prepare("DELETE FROM calendar_consents WHERE expires_at < ?").run(Date.now());
-    this.db
-      .prepare("INSERT INTO calendar_consents (state, user_id, provider, expires_at) VALUES (?, ?, ?, ?)")
+    prepared(this.db, "DELETE FROM calendar_consents WHERE expires_at < ?").run(Date.now());
+    prepared(this.db, "INSERT INTO calendar_consents (state, user_id, provider, expires_at) VALUES (?, ?, ?, ?)")
       .run(state, userId, provider, Date.now() + CONSENT_LIFETIME_MS);
     return state;
   }
 
   peekConsent(state: string): { userId: string; provider: CalendarProvider } | undefined {
-    const row = this.db
-      .prepare("SELECT user_id, provider FROM calendar_consents WHERE state = ? AND expires_at >= ?")
+    const row = prepared(this.db, "SELECT user_id, provider FROM calendar_consents WHERE state = ? AND expires_at >= ?")
       .get(state, Date.now()) as { user_id: string; provider: CalendarProvider } | undefined;
     return row ? { userId: row.user_id, provider: row.provider } : undefined;
   }
 
   finishConsent(state: string): { userId: string; provider: CalendarProvider } | undefined {
     const consent = this.peekConsent(state);
-    this.db.prepare("DELETE FROM calendar_consents WHERE state = ?").run(state);
+    prepared(this.db, "DELETE FROM calendar_consents WHERE state = ?").run(state);
     return consent;
   }
 }

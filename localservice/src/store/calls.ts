@@ -1,6 +1,6 @@
 // Saved calls, each the CallRecord document the app reads back.
 import { randomUUID } from "node:crypto";
-import type { Db } from "./database.js";
+import { type Db, prepared } from "./database.js";
 
 export type CallRecord = Record<string, unknown> & {
   id: string;
@@ -44,24 +44,21 @@ export class CallStore {
   }
 
   insert(userId: string, call: CallRecord): void {
-    this.db
-      .prepare("INSERT INTO calls (id, user_id, started_at, status, data) VALUES (?, ?, ?, ?, ?)")
+    prepared(this.db, "INSERT INTO calls (id, user_id, started_at, status, data) VALUES (?, ?, ?, ?, ?)")
       .run(call.id, userId, call.startedAt, call.status, JSON.stringify(call));
   }
 
   get(userId: string, id: string): CallRecord | undefined {
-    const row = this.db.prepare("SELECT data FROM calls WHERE id = ? AND user_id = ?").get(id, userId) as { data: string } | undefined;
+    const row = prepared(this.db, "SELECT data FROM calls WHERE id = ? AND user_id = ?").get(id, userId) as { data: string } | undefined;
     return row ? (JSON.parse(row.data) as CallRecord) : undefined;
   }
 
   list(userId: string, filter: CallListFilter): CallRecord[] {
     const rows = (
       filter.status
-        ? this.db
-            .prepare("SELECT data FROM calls WHERE user_id = ? AND status = ? ORDER BY started_at DESC, rowid DESC LIMIT ? OFFSET ?")
+        ? prepared(this.db, "SELECT data FROM calls WHERE user_id = ? AND status = ? ORDER BY started_at DESC, rowid DESC LIMIT ? OFFSET ?")
             .all(userId, filter.status, filter.limit, filter.offset)
-        : this.db
-            .prepare("SELECT data FROM calls WHERE user_id = ? ORDER BY started_at DESC, rowid DESC LIMIT ? OFFSET ?")
+        : prepared(this.db, "SELECT data FROM calls WHERE user_id = ? ORDER BY started_at DESC, rowid DESC LIMIT ? OFFSET ?")
             .all(userId, filter.limit, filter.offset)
     ) as { data: string }[];
     return rows.map((row) => JSON.parse(row.data) as CallRecord);
@@ -76,13 +73,12 @@ export class CallStore {
     const current = this.get(userId, id);
     if (!current) return undefined;
     const next = { ...current, ...changes, id: current.id } as CallRecord;
-    this.db
-      .prepare("UPDATE calls SET started_at = ?, status = ?, data = ? WHERE id = ? AND user_id = ?")
+    prepared(this.db, "UPDATE calls SET started_at = ?, status = ?, data = ? WHERE id = ? AND user_id = ?")
       .run(next.startedAt, next.status, JSON.stringify(next), id, userId);
     return next;
   }
 
   delete(userId: string, id: string): boolean {
-    return this.db.prepare("DELETE FROM calls WHERE id = ? AND user_id = ?").run(id, userId).changes > 0;
+    return prepared(this.db, "DELETE FROM calls WHERE id = ? AND user_id = ?").run(id, userId).changes > 0;
   }
 }

@@ -1,5 +1,5 @@
 // One settings record per user, replaced field by field.
-import type { Db } from "./database.js";
+import { type Db, prepared } from "./database.js";
 
 export type UserSettings = Record<string, unknown> & {
   defaultGoals: string[];
@@ -29,7 +29,7 @@ export class SettingsStore {
   constructor(private readonly db: Db) {}
 
   get(userId: string): UserSettings {
-    const row = this.db.prepare("SELECT data FROM settings WHERE user_id = ?").get(userId) as { data: string } | undefined;
+    const row = prepared(this.db, "SELECT data FROM settings WHERE user_id = ?").get(userId) as { data: string } | undefined;
     return row ? (JSON.parse(row.data) as UserSettings) : defaultSettings();
   }
 
@@ -40,8 +40,7 @@ export class SettingsStore {
       if (value === null) delete next[key];
       else next[key] = value;
     }
-    this.db
-      .prepare("INSERT INTO settings (user_id, data) VALUES (?, ?) ON CONFLICT(user_id) DO UPDATE SET data = excluded.data")
+    prepared(this.db, "INSERT INTO settings (user_id, data) VALUES (?, ?) ON CONFLICT(user_id) DO UPDATE SET data = excluded.data")
       .run(userId, JSON.stringify(next));
     return next as UserSettings;
   }

@@ -1,6 +1,6 @@
 // Practice sessions, each the TrainingCall document the app reads back.
 import { randomUUID } from "node:crypto";
-import type { Db } from "./database.js";
+import { type Db, prepared } from "./database.js";
 
 export type TrainingCall = Record<string, unknown> & {
   id: string;
@@ -18,14 +18,13 @@ export class TrainingStore {
 
   create(userId: string, scenario: Record<string, unknown>, createdAt = new Date().toISOString()): TrainingCall {
     const call: TrainingCall = { id: randomUUID(), scenario, createdAt, transcript: [], overallScore: null, analysis: null };
-    this.db
-      .prepare("INSERT INTO training_calls (id, user_id, created_at, data) VALUES (?, ?, ?, ?)")
+    prepared(this.db, "INSERT INTO training_calls (id, user_id, created_at, data) VALUES (?, ?, ?, ?)")
       .run(call.id, userId, call.createdAt, JSON.stringify(call));
     return call;
   }
 
   get(userId: string, id: string): TrainingCall | undefined {
-    const row = this.db.prepare("SELECT data FROM training_calls WHERE id = ? AND user_id = ?").get(id, userId) as
+    const row = prepared(this.db, "SELECT data FROM training_calls WHERE id = ? AND user_id = ?").get(id, userId) as
       | { data: string }
       | undefined;
     return row ? (JSON.parse(row.data) as TrainingCall) : undefined;
@@ -33,8 +32,7 @@ export class TrainingStore {
 
   /** Newest first. A limit of -1 lists all. */
   list(userId: string, limit: number, offset: number): TrainingCall[] {
-    const rows = this.db
-      .prepare("SELECT data FROM training_calls WHERE user_id = ? ORDER BY created_at DESC, rowid DESC LIMIT ? OFFSET ?")
+    const rows = prepared(this.db, "SELECT data FROM training_calls WHERE user_id = ? ORDER BY created_at DESC, rowid DESC LIMIT ? OFFSET ?")
       .all(userId, limit, offset) as { data: string }[];
     return rows.map((row) => JSON.parse(row.data) as TrainingCall);
   }
@@ -43,7 +41,7 @@ export class TrainingStore {
     const current = this.get(userId, id);
     if (!current) return undefined;
     const next = { ...current, ...changes, id: current.id } as TrainingCall;
-    this.db.prepare("UPDATE training_calls SET data = ? WHERE id = ? AND user_id = ?").run(JSON.stringify(next), id, userId);
+    prepared(this.db, "UPDATE training_calls SET data = ? WHERE id = ? AND user_id = ?").run(JSON.stringify(next), id, userId);
     return next;
   }
 }
