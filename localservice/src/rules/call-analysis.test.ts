@@ -66,6 +66,20 @@ describe("analyzeCall", () => {
   });
 });
 
+describe("talk time", () => {
+  it("stores the seller's share of the words as a talk_time insight", () => {
+    const lines = [
+      { text: "our platform saves hours, let me show you how it works", speaker: "spk_0" },
+      { text: "ok sure", speaker: "spk_1" },
+    ];
+    const { changes } = analyzeCall(call([], { transcript: lines }), options);
+    expect(changes.insights.filter((i) => i.type === "talk_time")).toEqual([
+      { type: "talk_time", content: "You talked 85% of the time", value: 85, speakerId: "spk_0" },
+    ]);
+    expect(analyzeCall(call([]), options).changes.insights).toEqual([]);
+  });
+});
+
 describe("instructionItems", () => {
   it.each([
     ["After the call, provide:\n\n1. Job Title\n2. Salary (range)", ["Job Title", "Salary (range)"]],

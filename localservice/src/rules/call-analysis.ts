@@ -7,6 +7,7 @@ import { BUYING_KINDS, OBJECTION_KINDS, countSignals, findSignal } from "./signa
 import { findKeyMoments, type KeyMoment } from "./moments.js";
 import { clamp, keywords, quote, sameStem, words } from "./text.js";
 import { customOutput } from "./custom-output.js";
+import { identifySpeakers } from "./speakers.js";
 
 export interface AnalysisOptions {
   language: Language;
@@ -112,9 +113,12 @@ export function analyzeCall(call: CallRecord, options: AnalysisOptions) {
       dealHealth,
       status: "COMPLETED",
       actionItems: mergeActionItems(call.actionItems ?? [], actionItems, options.now),
-      insights: moments
-        .filter((m) => m.type === "objection" || m.type === "positive_signal" || m.type === "budget")
-        .map((m) => ({ type: m.type === "objection" ? "objection" : "buying_signal", content: m.title, triggerQuote: m.quote })),
+      insights: [
+        ...moments
+          .filter((m) => m.type === "objection" || m.type === "positive_signal" || m.type === "budget")
+          .map((m) => ({ type: m.type === "objection" ? "objection" : "buying_signal", content: m.title, triggerQuote: m.quote })),
+        ...talkTimeInsight(lines, options.productContext, lang),
+      ],
       analyzedAt: new Date(options.now).toISOString(),
     },
   };
@@ -151,4 +155,17 @@ export function mergeActionItems(existing: Array<Record<string, unknown>>, propo
     .filter((content) => !known.has(content.trim().toLowerCase()))
     .map((content, index) => ({ id: `ai-${now}-${index}`, content, source: "ai_suggested", completed: false, createdAt: now }));
   return [...kept, ...added];
+}
+
+const TALK_TIME = { en: "You talked {p}% of the time", es: "Hablaste el {p}% del tiempo" };
+
+/** The seller's share of the words, as a "talk_time" insight with the figure in `value`. */
+export function talkTimeInsight(lines: readonly TranscriptLine[], context: ProductContext | null, lang: Language) {
+  const seller = identifySpeakers(lines, context).mappings.find((m) => m.role === "seller")?.speakerId;
+  const count = (text: string) => text.split(/\s+/).filter(Boolean).length;
+  const total = lines.reduce((n, l) => n + count(l.text), 0);
+  if (!seller || total === 0) return [];
+  const own = lines.filter((l) => (l.speaker ?? "Unknown") === seller).reduce((n, l) => n + count(l.text), 0);
+  const value = Math.round((own / total) * 100);
+  return [{ type: "talk_time", content: say(TALK_TIME, lang, { p: value }), value, speakerId: seller }];
 }
