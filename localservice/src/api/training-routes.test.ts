@@ -99,6 +99,10 @@ describe("practice sessions", () => {
     expect((await ana.api("POST", "/api/training/session", body)).status).toBe(400);
   });
 
+  it.each([["?limit=x"], ["?offset=-2"], ["?limit=0"]])("refuses the list query %s", async (query) => {
+    expect((await ana.api("GET", `/api/training${query}`)).status).toBe(400);
+  });
+
   it.each([[{ duration: "long" }], [{ transcript: [{ speaker: "user" }] }], [{ score: 100 }]])("refuses to save %j", async (body) => {
     const { trainingCall } = await createSession();
     expect((await ana.api("PATCH", `/api/training/${trainingCall.id}`, body)).status).toBe(400);
