@@ -10,6 +10,6 @@ localservice-test:
 localservice-lint:
 	cd localservice && npx tsc --noEmit
 
-# Figures only: request throughput of a simple endpoint over loopback.
+# Figures only: request throughput of a simple endpoint over loopback, and rule timings.
 localservice-bench:
-	cd localservice && npx tsx bench/throughput.ts 5 32
+	cd localservice && npx tsx bench/throughput.ts 5 32 && npx tsx bench/rules.ts

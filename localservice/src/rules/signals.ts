@@ -1,6 +1,6 @@
 // Keyword tables for what people say on sales calls, in English and Spanish. Every rule that
 // looks for buying signals, objections and the like reads them from here.
-import { firstPhrase } from "./text.js";
+import { firstNormalizedPhrase, normalize } from "./text.js";
 
 export type SignalKind =
   | "pricing"
@@ -36,8 +36,9 @@ export function findSignal(
   kinds: readonly SignalKind[],
   extra: Partial<Record<SignalKind, readonly string[]>> = {},
 ): { kind: SignalKind; phrase: string } | undefined {
+  const normalized = normalize(text);
   for (const kind of kinds) {
-    const phrase = firstPhrase(text, [...SIGNAL_PHRASES[kind], ...(extra[kind] ?? [])]);
+    const phrase = firstNormalizedPhrase(normalized, SIGNAL_PHRASES[kind]) ?? firstNormalizedPhrase(normalized, extra[kind] ?? []);
     if (phrase) return { kind, phrase };
   }
   return undefined;

@@ -1,7 +1,7 @@
 // Speaker roles: the seller is the speaker who talks about the product (its name, the company,
 // "our platform"); everyone else is a buyer.
 import type { ProductContext, TranscriptLine } from "../api/schemas.js";
-import { hasPhrase, keywords, words } from "./text.js";
+import { countPhrases, keywords, words } from "./text.js";
 
 const SELLER_PHRASES = ["our product", "our platform", "our customers", "we offer", "we help", "let me show", "i can send", "our pricing", "our team can", "nuestro producto", "nuestra plataforma", "ofrecemos", "nuestros clientes"];
 const BUYER_PHRASES = ["we currently", "our budget", "how much does", "we need", "can you", "does it", "our team uses", "we are looking", "necesitamos", "cuanto cuesta", "nuestro presupuesto"];
@@ -22,8 +22,8 @@ export function identifySpeakers(transcript: readonly TranscriptLine[], context:
     }
     let score = 0;
     score += 2 * words(line.text).filter((w) => productWords.has(w)).length;
-    score += 2 * SELLER_PHRASES.filter((p) => hasPhrase(line.text, p)).length;
-    score -= 2 * BUYER_PHRASES.filter((p) => hasPhrase(line.text, p)).length;
+    score += 2 * countPhrases(line.text, SELLER_PHRASES);
+    score -= 2 * countPhrases(line.text, BUYER_PHRASES);
     scores.set(speaker, scores.get(speaker)! + score);
   }
   if (order.length === 0) return { mappings: [] };

@@ -34,14 +34,40 @@ export function sameStem(a: string, b: string): boolean {
   return a.length >= 5 && b.length >= 5 && a.slice(0, 5) === b.slice(0, 5);
 }
 
-/** Whether the phrase occurs in the text as whole words (accent- and case-insensitive). */
-export function hasPhrase(text: string, phrase: string): boolean {
-  const escaped = normalize(phrase).replace(/[.*+?^${}()|[\]\\]/g, "\\$&");
-  return new RegExp(`(^|[^\\p{L}\\p{N}])${escaped}($|[^\\p{L}\\p{N}])`, "u").test(normalize(text));
+const phrasePatterns = new Map<string, RegExp>();
+
+/** The whole-word pattern of a phrase, compiled once: the rules test the same phrases all call long. */
+function phrasePattern(phrase: string): RegExp {
+  let pattern = phrasePatterns.get(phrase);
+  if (!pattern) {
+    const escaped = normalize(phrase).replace(/[.*+?^${}()|[\]\\]/g, "\\$&");
+    pattern = new RegExp(`(^|[^\\p{L}\\p{N}])${escaped}($|[^\\p{L}\\p{N}])`, "u");
+    // Users' competitor names land here too; start afresh rather than grow without bound.
+    if (phrasePatterns.size > 10_000) phrasePatterns.clear();
+    phrasePatterns.set(phrase, pattern);
+  }
+  return pattern;
 }
 
+/** Whether the phrase occurs in the text as whole words (accent- and case-insensitive). */
+export function hasPhrase(text: string, phrase: string): boolean {
+  return phrasePattern(phrase).test(normalize(text));
+}
+
+/** How many of the phrases occur in the text. */
+export function countPhrases(text: string, phrases: readonly string[]): number {
+  const normalized = normalize(text);
+  return phrases.filter((phrase) => phrasePattern(phrase).test(normalized)).length;
+}
+
+/** The first phrase that occurs in the text; the text is normalised once for all of them. */
 export function firstPhrase(text: string, phrases: readonly string[]): string | undefined {
-  return phrases.find((phrase) => hasPhrase(text, phrase));
+  return firstNormalizedPhrase(normalize(text), phrases);
+}
+
+/** As firstPhrase, for text already passed through normalize. */
+export function firstNormalizedPhrase(normalized: string, phrases: readonly string[]): string | undefined {
+  return phrases.find((phrase) => phrasePattern(phrase).test(normalized));
 }
 
 export function quote(text: string, max = 160): string {
