@@ -18,7 +18,7 @@ const chatRequest = z.object({
   messages: z
     .array(chatMessage)
     .min(1, "send at least one message")
-    .max(200)
+    .max(1000, "the conversation is too long; start a new one")
     .refine((list) => list.length > 0 && list[list.length - 1].role === "user", "the last message must be the user's question"),
   mode: z.enum(["call", "dashboard"]),
   callId: z.string().max(200).optional(),
