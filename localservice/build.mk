@@ -4,8 +4,9 @@
 localservice-build:
 	cd localservice && npx tsc --noEmit
 
-localservice-test:
-	cd localservice && npx vitest run
+# The speech stand-in's tests run in speech-test; tests here may still start the recogniser.
+localservice-test: speech-build
+	cd localservice && npx vitest run --passWithNoTests --exclude 'src/speech/**'
 
 localservice-lint:
 	cd localservice && npx tsc --noEmit
