@@ -1,6 +1,7 @@
 // The transport rules every endpoint shares: CORS, error bodies, size limits and bearer tokens.
 import { connect } from "node:net";
 import { once } from "node:events";
+import WebSocket from "ws";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { startTestService, type SignedInUser, type TestService } from "./test-support/test-service.js";
 
@@ -152,3 +153,31 @@ describe("speech wiring", () => {
     }
   });
 });
+
+describe("streaming speech through the service", () => {
+  // Needs the recogniser helper (make speech-build, which localservice-test runs first).
+  it("issues a streaming URL on this server that the speech endpoint accepts, and refuses it tampered", async () => {
+    const session = await ana.api("POST", "/api/transcription/session", { languageCode: "en-US" });
+    expect(session.status).toBe(200);
+    const url = new URL(session.body.websocketUrl);
+    expect(url.origin).toBe(`ws://127.0.0.1:${t.service.port}`);
+    expect(url.searchParams.get("language-code")).toBe("en-US");
+
+    const opened = await handshake(session.body.websocketUrl);
+    expect(opened).toBe("open");
+    url.searchParams.set("language-code", "es-US");
+    expect(await handshake(url.toString())).toBe(403);
+  });
+});
+
+function handshake(url: string): Promise<"open" | number> {
+  return new Promise((resolve, reject) => {
+    const socket = new WebSocket(url);
+    socket.on("open", () => {
+      socket.close();
+      resolve("open");
+    });
+    socket.on("unexpected-response", (_request, response) => resolve(response.statusCode ?? 0));
+    socket.on("error", reject);
+  });
+}
