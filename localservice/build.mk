@@ -1,10 +1,16 @@
-# Local service targets.
-.PHONY: localservice-build localservice-test localservice-lint
+# Local service targets. The service runs from its TypeScript sources (tsx), so building is
+# type-checking; `localservice/bin/localservice --help` lists what it can do.
+.PHONY: localservice-build localservice-test localservice-lint localservice-bench
 localservice-build:
-	@true
+	cd localservice && npx tsc --noEmit
 
-localservice-test:
-	cd localservice && npx vitest run
+# The speech stand-in's tests run in speech-test; tests here may still start the recogniser.
+localservice-test: speech-build
+	cd localservice && npx vitest run --passWithNoTests --exclude 'src/speech/**'
 
 localservice-lint:
 	cd localservice && npx tsc --noEmit
+
+# Figures only: request throughput of a simple endpoint over loopback, and rule timings.
+localservice-bench:
+	cd localservice && npx tsx bench/throughput.ts 5 32 && npx tsx bench/rules.ts

@@ -7,4 +7,4 @@ ui-test:
 	cd ui && npx vitest run
 
 ui-lint:
-	cd ui && npx tsc --noEmit
+	cd ui && npm run --silent lint

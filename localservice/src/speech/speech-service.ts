@@ -2,8 +2,16 @@
 // The server authenticates POST /api/transcription/session and hands the request to
 // createSession; WebSocket upgrades go to handleUpgrade.
 
-import type { IncomingMessage } from "node:http";
+import { existsSync } from "node:fs";
+import { type IncomingMessage, STATUS_CODES } from "node:http";
 import type { Duplex } from "node:stream";
+import { WebSocketServer } from "ws";
+import { faultSwitchParams, parseFaultSwitches } from "./fault-switches.js";
+import { DEFAULT_RECOGNIZER_PATH, RECOGNIZER_MISSING } from "./recognizer-process.js";
+import { parseSessionRequest } from "./session-request.js";
+import { signStreamUrl, verifyStreamUrl } from "./signed-url.js";
+import { consoleLogger, type SpeechLogger } from "./speech-logger.js";
+import { StreamSession } from "./stream-session.js";
 
 export interface SessionRequest {
   body: unknown; // the JSON body as received
@@ -25,13 +33,129 @@ export interface SpeechService {
 
 export interface SpeechServiceOptions {
   signingSecret: string;
+  /** How long a streaming URL admits a connection, in seconds. */
+  urlLifetimeSeconds?: number;
+  /** The recogniser helper; `make speech-build` puts it at the default. */
+  recognizerPath?: string;
+  logger?: SpeechLogger;
+  /** The clock URLs are signed and checked against (Unix milliseconds); tests move it. */
+  now?: () => number;
 }
 
-// TODO(issue 5): the signed streaming endpoint and the recogniser replace this stand-in.
-export function createSpeechService(_options: SpeechServiceOptions): SpeechService {
-  return {
-    createSession: () => ({ status: 503, body: { error: "Speech service is not available yet" } }),
-    handleUpgrade: () => false,
-    close: async () => {},
-  };
+/** Where the WebSocket endpoint listens. */
+export const SPEECH_STREAM_PATH = "/speech/stream";
+export const SPEECH_PROVIDER = "local-pocketsphinx";
+
+// Long enough for the app to connect after asking; short, because the URL is the permission.
+const DEFAULT_URL_LIFETIME_SECONDS = 300;
+// An audio event carries a quarter second (8000 bytes); anything far larger is not audio from the app.
+const MAX_FRAME_BYTES = 1 << 20;
+
+export function createSpeechService(options: SpeechServiceOptions): SpeechService {
+  if (!options.signingSecret) {
+    throw new Error("The speech service needs a signingSecret to sign streaming URLs");
+  }
+  const secret = options.signingSecret;
+  const lifetimeSeconds = options.urlLifetimeSeconds ?? DEFAULT_URL_LIFETIME_SECONDS;
+  const recognizerPath = options.recognizerPath ?? DEFAULT_RECOGNIZER_PATH;
+  const logger = options.logger ?? consoleLogger;
+  const now = options.now ?? Date.now;
+  const webSockets = new WebSocketServer({ noServer: true, maxPayload: MAX_FRAME_BYTES });
+  const sessions = new Set<StreamSession>();
+
+  function createSession(request: SessionRequest): SessionResponse {
+    const parsed = parseSessionRequest(request.body, request.query);
+    if (!parsed.ok) return { status: 400, body: { error: parsed.error } };
+    const { languageCode, switches } = parsed.value;
+    // Refused here rather than at the handshake, where the app could only see a dropped stream.
+    if (!existsSync(recognizerPath)) {
+      logger.error(RECOGNIZER_MISSING);
+      return { status: 503, body: { error: RECOGNIZER_MISSING } };
+    }
+    const websocketUrl = signStreamUrl({
+      origin: webSocketOrigin(request.publicOrigin),
+      path: SPEECH_STREAM_PATH,
+      params: {
+        "language-code": languageCode,
+        "media-encoding": "pcm",
+        "sample-rate": "16000",
+        ...faultSwitchParams(switches),
+      },
+      secret,
+      expiresAtSeconds: now() / 1000 + lifetimeSeconds,
+    });
+    return { status: 200, body: { websocketUrl, provider: SPEECH_PROVIDER, languageCode } };
+  }
+
+  function handleUpgrade(request: IncomingMessage, socket: Duplex, head: Buffer): boolean {
+    const target = request.url ?? "/";
+    if (pathOf(target) !== SPEECH_STREAM_PATH) return false;
+
+    const check = verifyStreamUrl(target, secret, now() / 1000);
+    if (!check.ok) {
+      logger.warn(`Speech stream refused: ${check.reason}`);
+      refuseUpgrade(socket, 403, check.reason);
+      return true;
+    }
+    // Signed here, so valid when issued; read again only to find the connection's switches.
+    const switches = parseFaultSwitches(check.params);
+    if (!switches.ok) {
+      refuseUpgrade(socket, 400, switches.error);
+      return true;
+    }
+    if (switches.switches.refuseStatus !== undefined) {
+      refuseUpgrade(socket, switches.switches.refuseStatus, "The speech service refused the connection (test switch test-refuse)");
+      return true;
+    }
+    webSockets.handleUpgrade(request, socket, head, (webSocket) => {
+      const session = new StreamSession({
+        socket: webSocket,
+        languageCode: check.params["language-code"] ?? "en-US",
+        switches: switches.switches,
+        recognizerPath,
+        logger,
+      });
+      sessions.add(session);
+      webSocket.on("close", () => sessions.delete(session));
+    });
+    return true;
+  }
+
+  async function close(): Promise<void> {
+    for (const session of sessions) session.shutDown();
+    sessions.clear();
+    await new Promise<void>((resolve) => webSockets.close(() => resolve()));
+  }
+
+  return { createSession, handleUpgrade, close };
+}
+
+/** The path of a request target; undefined for one no URL parser accepts ("//[x"). */
+function pathOf(target: string): string | undefined {
+  try {
+    return new URL(target, "ws://placeholder").pathname;
+  } catch {
+    return undefined;
+  }
+}
+
+function webSocketOrigin(publicOrigin: string): string {
+  const url = new URL(publicOrigin);
+  if (url.protocol === "http:") url.protocol = "ws:";
+  else if (url.protocol === "https:") url.protocol = "wss:";
+  else if (url.protocol !== "ws:" && url.protocol !== "wss:") {
+    throw new Error(`publicOrigin must be an http(s) or ws(s) origin, not ${publicOrigin}`);
+  }
+  return url.origin;
+}
+
+function refuseUpgrade(socket: Duplex, status: number, message: string): void {
+  const body = JSON.stringify({ error: message });
+  socket.end(
+    `HTTP/1.1 ${status} ${STATUS_CODES[status] ?? "Error"}\r\n` +
+      "Connection: close\r\n" +
+      "Content-Type: application/json\r\n" +
+      `Content-Length: ${Buffer.byteLength(body)}\r\n\r\n` +
+      body,
+  );
 }

@@ -1,0 +1,93 @@
+// Browser sign-in: the form, the account it finds or creates, and the deep link back to the app.
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { readDeepLink, startTestService, type TestService } from "../test-support/test-service.js";
+
+let t: TestService;
+beforeAll(async () => {
+  t = await startTestService();
+});
+afterAll(() => t.close());
+
+const post = (form: Record<string, string>) =>
+  fetch(`${t.base}/desktop-auth`, { method: "POST", headers: { "Content-Type": "application/x-www-form-urlencoded" }, body: new URLSearchParams(form) });
+
+describe("/desktop-auth", () => {
+  it("shows a name and e-mail form", async () => {
+    const res = await fetch(`${t.base}/desktop-auth`);
+    expect(res.status).toBe(200);
+    const page = await res.text();
+    expect(page).toContain('name="name"');
+    expect(page).toContain('name="email"');
+  });
+
+  it("ends in zub://auth-callback with a token and the user JSON encoded twice", async () => {
+    const res = await post({ name: "Ana 100% Lopez", email: "Ana@Example.com" });
+    const page = await res.text();
+    expect(res.headers.get("cache-control")).toBe("no-store");
+    const link = readDeepLink(page);
+    expect(link.startsWith("zub://auth-callback?token=")).toBe(true);
+    // The page also sends the browser on to the link.
+    expect(page).toMatch(/http-equiv="refresh" content="0;url=zub:\/\/auth-callback/);
+    const url = new URL(link);
+    const once = url.searchParams.get("user")!;
+    expect(once).toContain("%"); // still encoded after the usual query decoding
+    const user = JSON.parse(decodeURIComponent(once));
+    expect(user).toEqual({ id: expect.any(String), name: "Ana 100% Lopez", email: "ana@example.com", hasProductContext: false });
+
+    const validated = await t.request("POST", "/api/auth/validate", undefined, { Authorization: `Bearer ${url.searchParams.get("token")}` });
+    expect(validated.status).toBe(200);
+    expect(validated.body).toEqual(user);
+  });
+
+  it("finds the same account for the same e-mail and issues a new token", async () => {
+    const first = await t.signIn("Bo", "bo@example.com");
+    const second = await t.signIn("Bo Jensen", "BO@example.com");
+    expect(second.user.id).toBe(first.user.id);
+    expect(second.user.name).toBe("Bo Jensen");
+    expect(second.token).not.toBe(first.token);
+    expect((await first.api("POST", "/api/auth/validate")).status).toBe(200);
+  });
+
+  it("escapes what the user typed when it shows the form again", async () => {
+    const res = await post({ name: '<script>alert("x")</script>', email: "not-an-email" });
+    expect(res.status).toBe(400);
+    const page = await res.text();
+    expect(page).toContain("Enter a valid e-mail address");
+    expect(page).not.toContain("<script>alert");
+    expect(page).toContain("&lt;script&gt;alert(&quot;x&quot;)&lt;/script&gt;");
+  });
+
+  it("escapes the name in the finished page", async () => {
+    const page = await (await post({ name: "<b>Eve</b>", email: "eve@example.com" })).text();
+    expect(page).not.toContain("<b>Eve</b>");
+  });
+
+  it("keeps tokens only as hashes", async () => {
+    const { token } = await t.signIn();
+    const rows = t.service.context.db.prepare("SELECT token_hash FROM auth_tokens").all() as { token_hash: string }[];
+    expect(rows.length).toBeGreaterThan(0);
+    expect(rows.some((r) => r.token_hash === token)).toBe(false);
+  });
+});
+
+describe("hasProductContext", () => {
+  it.each([
+    [{ company: "Acme", product: "Widgets" }, true],
+    [{ company: "Acme", product: "  " }, false],
+    [{ company: "", product: "Widgets" }, false],
+    [null, false],
+  ])("follows the stored product context %j", async (productContext, expected) => {
+    const user = await t.signIn();
+    expect((await user.api("PATCH", "/api/user/settings", { productContext })).status).toBe(200);
+    expect((await user.api("POST", "/api/auth/validate")).body.hasProductContext).toBe(expected);
+  });
+});
+
+describe("legal pages", () => {
+  it.each(["/terms", "/privacy"])("%s is an HTML page", async (path) => {
+    const res = await fetch(t.base + path);
+    expect(res.status).toBe(200);
+    expect(res.headers.get("content-type")).toMatch(/text\/html/);
+    expect((await fetch(t.base + path, { method: "HEAD" })).status).toBe(200);
+  });
+});

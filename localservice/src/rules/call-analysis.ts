@@ -1,0 +1,171 @@
+// Call analysis after the call: overview, key moments, action items, a follow-up e-mail, the
+// custom role's output in advanced mode, and the deal health score.
+import type { ProductContext, TranscriptLine } from "../api/schemas.js";
+import type { CallRecord } from "../store/calls.js";
+import { type Language, say } from "./language.js";
+import { BUYING_KINDS, OBJECTION_KINDS, countSignals, findSignal } from "./signals.js";
+import { findKeyMoments, type KeyMoment } from "./moments.js";
+import { clamp, keywords, quote, sameStem, words } from "./text.js";
+import { customOutput } from "./custom-output.js";
+import { identifySpeakers } from "./speakers.js";
+
+export interface AnalysisOptions {
+  language: Language;
+  advancedMode: { enabled: boolean; agentRole?: string; outputInstructions?: string } | null;
+  productContext: ProductContext | null;
+  now: number;
+}
+
+export interface CallSummary {
+  overview: string;
+  keyMoments: KeyMoment[];
+  actionItems: string[];
+  followUpEmail: string;
+  customOutput?: string;
+  agentRole?: string;
+}
+
+const T = {
+  empty: { en: "No transcript was captured for this call, so there is nothing to summarise yet.", es: "No se capturó transcripción en esta llamada, así que aún no hay nada que resumir." },
+  overview: { en: "\"{title}\" lasted {minutes} min with {speakers} speaker(s) and {lines} transcript segments.", es: "\"{title}\" duró {minutes} min con {speakers} interlocutor(es) y {lines} segmentos de transcripción." },
+  topics: { en: " Topics: {topics}.", es: " Temas: {topics}." },
+  signals: { en: " The buyer showed {buying} buying signal(s) and raised {objections} objection(s).", es: " El comprador mostró {buying} señal(es) de compra y planteó {objections} objeción(es)." },
+  goals: { en: " Goals reached: {done} of {total}.", es: " Objetivos cumplidos: {done} de {total}." },
+  health: { en: " Deal health: {health}/100.", es: " Salud del acuerdo: {health}/100." },
+  topicNames: {
+    budget: { en: "budget and pricing", es: "presupuesto y precio" },
+    objection: { en: "objections", es: "objeciones" },
+    positive_signal: { en: "buying interest", es: "interés de compra" },
+    question: { en: "buyer questions", es: "preguntas del comprador" },
+    decision_maker: { en: "decision makers", es: "personas que deciden" },
+    next_step: { en: "next steps", es: "siguientes pasos" },
+  },
+  followUpLine: { en: "Follow up on: \"{quote}\"", es: "Dar seguimiento a: \"{quote}\"" },
+  openGoal: { en: "Close the open goal: {goal}", es: "Cerrar el objetivo pendiente: {goal}" },
+  scheduleNext: { en: "Schedule a next step with the prospect", es: "Agendar un siguiente paso con el cliente" },
+  answerObjection: { en: "Send material that answers the objection: \"{quote}\"", es: "Enviar material que responda a la objeción: \"{quote}\"" },
+  subject: { en: "Subject: Follow up — {title}", es: "Asunto: Seguimiento — {title}" },
+  greeting: { en: "Hi,", es: "Hola:" },
+  thanks: { en: "Thanks for taking the time to talk today. Here is a short recap of our conversation.", es: "Gracias por tu tiempo hoy. Aquí tienes un breve resumen de nuestra conversación." },
+  covered: { en: "What we covered:", es: "Lo que tratamos:" },
+  next: { en: "Next steps:", es: "Siguientes pasos:" },
+  closing: { en: "Looking forward to hearing from you.", es: "Quedo atento a tu respuesta." },
+  ourCall: { en: "our call", es: "nuestra llamada" },
+};
+
+export function analyzeCall(call: CallRecord, options: AnalysisOptions) {
+  const lang = options.language;
+  const lines = (call.transcript ?? []) as TranscriptLine[];
+  const texts = lines.map((l) => l.text);
+  const goals = (call.goals ?? []).map((g) => ({ content: String(g.content ?? ""), completed: g.completed === true }));
+  const spoken = texts.join(" ");
+  const moments = findKeyMoments(lines, lang);
+  const buying = countSignals(texts, BUYING_KINDS);
+  const objections = countSignals(texts, OBJECTION_KINDS);
+  const goalsDone = goals.filter((g) => g.completed || goalSaid(g.content, spoken)).length;
+  const hasNextStep = moments.some((m) => m.type === "next_step");
+  const dealHealth = lines.length
+    ? Math.round(clamp(50 + Math.min(30, 8 * buying) - Math.min(30, 8 * objections) + (goals.length ? 15 * (goalsDone / goals.length) : 0) + (hasNextStep ? 5 : 0), 1, 100))
+    : 50;
+
+  const title = call.title?.trim() || say(T.ourCall, lang);
+  let overview: string;
+  if (!lines.length) {
+    overview = say(T.empty, lang);
+  } else {
+    const topics = [...new Set(moments.map((m) => m.type))].map((type) => say(T.topicNames[type], lang));
+    overview =
+      say(T.overview, lang, {
+        title,
+        minutes: Math.round((Number(call.duration) || 0) / 60),
+        speakers: new Set(lines.map((l) => l.speaker ?? "")).size,
+        lines: lines.length,
+      }) +
+      (topics.length ? say(T.topics, lang, { topics: topics.join(", ") }) : "") +
+      say(T.signals, lang, { buying, objections }) +
+      (goals.length ? say(T.goals, lang, { done: goalsDone, total: goals.length }) : "") +
+      say(T.health, lang, { health: dealHealth });
+  }
+
+  const actionItems = proposeActionItems(lines, goals, spoken, hasNextStep, lang);
+  const followUpEmail = [
+    say(T.subject, lang, { title }),
+    "",
+    say(T.greeting, lang),
+    "",
+    say(T.thanks, lang),
+    ...(moments.length ? ["", say(T.covered, lang), ...moments.slice(0, 5).map((m) => `• ${m.title}: "${quote(m.quote, 100)}"`)] : []),
+    ...(actionItems.length ? ["", say(T.next, lang), ...actionItems.map((a) => `• ${a}`)] : []),
+    "",
+    say(T.closing, lang),
+  ].join("\n");
+
+  const summary: CallSummary = { overview, keyMoments: moments, actionItems, followUpEmail };
+  if (options.advancedMode?.enabled) {
+    summary.agentRole = options.advancedMode.agentRole?.trim() || "Custom Assistant";
+    summary.customOutput = customOutput(options.advancedMode.outputInstructions ?? "", lines, lang);
+  }
+
+  return {
+    summary,
+    changes: {
+      summary,
+      dealHealth,
+      status: "COMPLETED",
+      actionItems: mergeActionItems(call.actionItems ?? [], actionItems, options.now),
+      insights: [
+        ...moments
+          .filter((m) => m.type === "objection" || m.type === "positive_signal" || m.type === "budget")
+          .map((m) => ({ type: m.type === "objection" ? "objection" : "buying_signal", content: m.title, triggerQuote: m.quote })),
+        ...talkTimeInsight(lines, options.productContext, lang),
+      ],
+      analyzedAt: new Date(options.now).toISOString(),
+    },
+  };
+}
+
+function goalSaid(goal: string, spoken: string): boolean {
+  const goalWords = keywords(goal).filter((w) => w.length >= 4);
+  const said = words(spoken);
+  return goalWords.length > 0 && goalWords.filter((gw) => said.some((w) => sameStem(w, gw))).length >= Math.ceil(goalWords.length / 2);
+}
+
+function proposeActionItems(
+  lines: readonly TranscriptLine[],
+  goals: Array<{ content: string; completed: boolean }>,
+  spoken: string,
+  hasNextStep: boolean,
+  lang: Language,
+): string[] {
+  const items: string[] = [];
+  for (const line of lines) {
+    if (findSignal(line.text, ["nextStep"])) items.push(say(T.followUpLine, lang, { quote: quote(line.text, 80) }));
+    else if (findSignal(line.text, OBJECTION_KINDS)) items.push(say(T.answerObjection, lang, { quote: quote(line.text, 80) }));
+  }
+  for (const goal of goals) if (!goal.completed && goal.content.trim() && !goalSaid(goal.content, spoken)) items.push(say(T.openGoal, lang, { goal: goal.content.trim() }));
+  if (lines.length && !hasNextStep) items.push(say(T.scheduleNext, lang));
+  return [...new Set(items)].slice(0, 6);
+}
+
+/** Adds the proposed items as "ai_suggested" ones; a reanalysis replaces its earlier open suggestions. */
+export function mergeActionItems(existing: Array<Record<string, unknown>>, proposed: string[], now: number) {
+  const kept = existing.filter((item) => item.source !== "ai_suggested" || item.completed === true);
+  const known = new Set(kept.map((item) => String(item.content ?? "").trim().toLowerCase()));
+  const added = proposed
+    .filter((content) => !known.has(content.trim().toLowerCase()))
+    .map((content, index) => ({ id: `ai-${now}-${index}`, content, source: "ai_suggested", completed: false, createdAt: now }));
+  return [...kept, ...added];
+}
+
+const TALK_TIME = { en: "You talked {p}% of the time", es: "Hablaste el {p}% del tiempo" };
+
+/** The seller's share of the words, as a "talk_time" insight with the figure in `value`. */
+export function talkTimeInsight(lines: readonly TranscriptLine[], context: ProductContext | null, lang: Language) {
+  const seller = identifySpeakers(lines, context).mappings.find((m) => m.role === "seller")?.speakerId;
+  const count = (text: string) => text.split(/\s+/).filter(Boolean).length;
+  const total = lines.reduce((n, l) => n + count(l.text), 0);
+  if (!seller || total === 0) return [];
+  const own = lines.filter((l) => (l.speaker ?? "Unknown") === seller).reduce((n, l) => n + count(l.text), 0);
+  const value = Math.round((own / total) * 100);
+  return [{ type: "talk_time", content: say(TALK_TIME, lang, { p: value }), value, speakerId: seller }];
+}

@@ -1,0 +1,58 @@
+import { describe, expect, it } from "vitest";
+import { computeProgress, dayStreak } from "./practice-progress.js";
+import type { TrainingCall } from "../store/training.js";
+
+const DAY = 24 * 60 * 60 * 1000;
+const NOW = Date.parse("2026-06-10T12:00:00.000Z");
+
+const session = (daysAgo: number, skills?: Record<string, number>): TrainingCall => {
+  const overallScore = skills ? Math.round(Object.values(skills).reduce((a, b) => a + b, 0) / Object.values(skills).length) : null;
+  return {
+    id: `s${daysAgo}`,
+    scenario: {},
+    createdAt: new Date(NOW - daysAgo * DAY).toISOString(),
+    transcript: [],
+    overallScore,
+    analysis: skills ? { skillScores: skills } : null,
+  };
+};
+
+describe("dayStreak", () => {
+  it.each([
+    ["today and the two days before", [0, 1, 2], 3],
+    ["yesterday only, nothing yet today", [1], 1],
+    ["a gap breaks the streak", [0, 2, 3], 1],
+    ["nothing since two days ago", [2, 3], 0],
+    ["no sessions", [], 0],
+  ])("%s", (_name, daysAgo, streak) => {
+    expect(dayStreak(daysAgo.map((d) => NOW - d * DAY), NOW)).toBe(streak);
+  });
+});
+
+describe("computeProgress", () => {
+  it("reports totals, scores oldest first and skill trends", () => {
+    const progress = computeProgress(
+      [session(0, { discovery: 90, closing: 40 }), session(1), session(2, { discovery: 70, closing: 50 })],
+      NOW,
+    );
+    expect(progress).toEqual({
+      totalSessions: 3,
+      averageScore: 62.5,
+      currentStreak: 3,
+      weeklyGoal: 3,
+      recentScores: [60, 65],
+      skillTrends: { discovery: [70, 90], closing: [50, 40] },
+      strengthAreas: ["discovery"],
+      weaknessAreas: ["closing"],
+    });
+  });
+
+  it("has no average before any session is scored", () => {
+    expect(computeProgress([session(0)], NOW)).toMatchObject({ totalSessions: 1, averageScore: null, recentScores: [], skillTrends: {} });
+  });
+
+  it("keeps the last ten scores", () => {
+    const sessions = Array.from({ length: 12 }, (_, i) => session(i, { discovery: 50 + i }));
+    expect(computeProgress(sessions, NOW).recentScores).toEqual([59, 58, 57, 56, 55, 54, 53, 52, 51, 50]);
+  });
+});

@@ -1,0 +1,33 @@
+// Speaker roles: the seller is the speaker who talks about the product (its name, the company,
+// "our platform"); everyone else is a buyer.
+import type { ProductContext, TranscriptLine } from "../api/schemas.js";
+import { countPhrases, keywords, words } from "./text.js";
+
+const SELLER_PHRASES = ["our product", "our platform", "our customers", "we offer", "we help", "let me show", "i can send", "our pricing", "our team can", "nuestro producto", "nuestra plataforma", "ofrecemos", "nuestros clientes"];
+const BUYER_PHRASES = ["we currently", "our budget", "how much does", "we need", "can you", "does it", "our team uses", "we are looking", "necesitamos", "cuanto cuesta", "nuestro presupuesto"];
+
+export interface SpeakerRoles {
+  mappings: Array<{ speakerId: string; role: "seller" | "buyer" }>;
+}
+
+export function identifySpeakers(transcript: readonly TranscriptLine[], context: ProductContext | null): SpeakerRoles {
+  const productWords = new Set(keywords(`${context?.company ?? ""} ${context?.product ?? ""}`));
+  const order: string[] = [];
+  const scores = new Map<string, number>();
+  for (const line of transcript) {
+    const speaker = line.speaker ?? "Unknown";
+    if (!scores.has(speaker)) {
+      order.push(speaker);
+      scores.set(speaker, 0);
+    }
+    let score = 0;
+    score += 2 * words(line.text).filter((w) => productWords.has(w)).length;
+    score += 2 * countPhrases(line.text, SELLER_PHRASES);
+    score -= 2 * countPhrases(line.text, BUYER_PHRASES);
+    scores.set(speaker, scores.get(speaker)! + score);
+  }
+  if (order.length === 0) return { mappings: [] };
+  // Highest score wins; on a tie the first to speak, who usually opened the call.
+  const seller = order.reduce((best, id) => (scores.get(id)! > scores.get(best)! ? id : best), order[0]);
+  return { mappings: order.map((speakerId) => ({ speakerId, role: speakerId === seller ? "seller" : "buyer" })) };
+}

@@ -1,0 +1,182 @@
+// The local service: one HTTP server on loopback for the Service API, the browser pages,
+// the release endpoint and the streaming speech endpoint's WebSocket upgrades.
+import { createServer, type IncomingMessage, type ServerResponse } from "node:http";
+import type { AddressInfo } from "node:net";
+import { randomBytes } from "node:crypto";
+import { mkdirSync } from "node:fs";
+import { join } from "node:path";
+import { APP_ORIGIN, DATABASE_FILE_NAME, HOST, IN_MEMORY, MAX_BODY_BYTES } from "./config.js";
+import { openDatabase } from "./store/database.js";
+import { type AppContext, createStores } from "./app-context.js";
+import { Router, type RequestContext, type RouteResult } from "./http/router.js";
+import { HttpError, unauthorized } from "./http/http-error.js";
+import { parseFormBody, parseJsonBody, readBody } from "./http/body.js";
+import { applyCors } from "./http/cors.js";
+import { createSpeechService, type SpeechService, type SpeechServiceOptions } from "./speech/speech-service.js";
+import { createReleaseService } from "./releases/release-service.js";
+import { allRoutes } from "./api/all-routes.js";
+
+export interface ServiceOptions {
+  /** Folder of the SQLite file and the release keys, or ":memory:" for a throw-away service. */
+  dataDir: string;
+  port: number;
+  host?: string;
+  /** Origins allowed besides the app's own (e.g. a UI dev server). */
+  extraOrigins?: string[];
+  log?: (line: string) => void;
+  /** Replaces the speech stand-in (tests of the wiring). */
+  createSpeech?: (options: SpeechServiceOptions) => SpeechService;
+}
+
+export interface RunningService {
+  port: number;
+  origin: string;
+  context: AppContext;
+  close(): Promise<void>;
+}
+
+export async function startService(options: ServiceOptions): Promise<RunningService> {
+  const inMemory = options.dataDir === IN_MEMORY;
+  if (!inMemory) mkdirSync(options.dataDir, { recursive: true });
+  const db = openDatabase(inMemory ? IN_MEMORY : join(options.dataDir, DATABASE_FILE_NAME));
+  const log = options.log ?? (() => {});
+  const host = options.host ?? HOST;
+  // A fresh secret per start: streaming URLs live for minutes, so none needs to outlive a restart.
+  const speech = (options.createSpeech ?? createSpeechService)({ signingSecret: randomBytes(32).toString("hex") });
+  const context: AppContext = {
+    ...createStores(db),
+    speech,
+    releases: createReleaseService(db, inMemory ? null : options.dataDir),
+  };
+  const router = new Router();
+  router.add(allRoutes(context));
+  const allowedOrigins = new Set([APP_ORIGIN, ...(options.extraOrigins ?? [])]);
+
+  let origin = "";
+  const server = createServer((req, res) => {
+    void handle(req, res).catch((error: unknown) => {
+      log(`Unexpected failure on ${req.method} ${pathOf(req)}: ${String(error)}`);
+      if (!res.headersSent) sendJson(res, 500, { error: "The local service failed unexpectedly. Try again." });
+      else res.destroy();
+    });
+  });
+
+  async function handle(req: IncomingMessage, res: ServerResponse): Promise<void> {
+    const started = Date.now();
+    // Paths only: queries can carry one-time states and test switches.
+    res.on("finish", () => log(`${req.method} ${pathOf(req)} ${res.statusCode} ${Date.now() - started} ms`));
+    applyCors(req, res, allowedOrigins);
+    if (req.method === "OPTIONS") {
+      res.writeHead(204).end();
+      return;
+    }
+    const url = new URL(req.url ?? "/", origin);
+    const match = router.match(req.method ?? "GET", url.pathname);
+    if (!match) {
+      const status = router.hasPath(url.pathname) ? 405 : 404;
+      const error = status === 405 ? `${req.method} is not supported on ${url.pathname}.` : `No such endpoint: ${url.pathname}`;
+      await drain(req);
+      sendJson(res, status, { error });
+      return;
+    }
+    let rawBody: Promise<Buffer> | undefined;
+    const body = () => (rawBody ??= readBody(req, MAX_BODY_BYTES));
+    const ctx: RequestContext = {
+      req,
+      res,
+      url,
+      params: match.params,
+      query: Object.fromEntries(url.searchParams),
+      body: async () => parseJsonBody(await body()),
+      form: async () => parseFormBody(await body()),
+      user: null,
+      origin,
+    };
+    try {
+      if (match.route.auth) ctx.user = authenticate(req, context);
+      const result = await match.route.handler(ctx);
+      send(res, result);
+    } catch (error) {
+      if (!(error instanceof HttpError)) throw error;
+      if (res.headersSent) {
+        res.destroy();
+        return;
+      }
+      // Read what is left of a refused upload so the client sees the answer rather than a reset.
+      if (error.status === 413) res.setHeader("Connection", "close");
+      else await drain(req);
+      sendJson(res, error.status, { error: error.message });
+    }
+  }
+
+  server.on("upgrade", (req, socket, head) => {
+    if (!speech.handleUpgrade(req, socket, head)) socket.destroy();
+  });
+
+  await new Promise<void>((resolve, reject) => {
+    server.once("error", reject);
+    server.listen(options.port, host, () => resolve());
+  });
+  const port = (server.address() as AddressInfo).port;
+  origin = `http://${host}:${port}`;
+
+  return {
+    port,
+    origin,
+    context,
+    async close() {
+      await speech.close();
+      server.closeAllConnections();
+      await new Promise<void>((resolve) => server.close(() => resolve()));
+      db.close();
+    },
+  };
+}
+
+function authenticate(req: IncomingMessage, context: AppContext) {
+  const header = req.headers.authorization ?? "";
+  const match = /^Bearer\s+(\S+)\s*$/i.exec(header);
+  if (!match) throw unauthorized("Not authenticated. Sign in to Zub to continue.");
+  const user = context.users.byToken(match[1]);
+  if (!user) throw unauthorized("Your sign-in is no longer valid. Sign in to Zub again.");
+  return user;
+}
+
+function send(res: ServerResponse, result: RouteResult): void {
+  if ("handled" in result) return;
+  if ("json" in result) return sendJson(res, result.status ?? 200, result.json);
+  if ("html" in result) {
+    res.writeHead(result.status ?? 200, {
+      "Content-Type": "text/html; charset=utf-8",
+      "Content-Security-Policy": "default-src 'none'; style-src 'unsafe-inline'; form-action 'self'",
+      "X-Content-Type-Options": "nosniff",
+      "Referrer-Policy": "no-referrer",
+      ...result.headers,
+    });
+    res.end(result.html);
+    return;
+  }
+  res.writeHead(result.status ?? 200, { "Content-Type": result.contentType, "Content-Length": result.file.length });
+  res.end(result.file);
+}
+
+export function sendJson(res: ServerResponse, status: number, body: unknown): void {
+  const text = JSON.stringify(body ?? {});
+  res.writeHead(status, { "Content-Type": "application/json; charset=utf-8", "Content-Length": Buffer.byteLength(text) });
+  res.end(text);
+}
+
+async function drain(req: IncomingMessage): Promise<void> {
+  if (req.readableEnded) return;
+  try {
+    for await (const _ of req) {
+      // discard
+    }
+  } catch {
+    // the client went away
+  }
+}
+
+function pathOf(req: IncomingMessage): string {
+  return (req.url ?? "/").split("?")[0];
+}

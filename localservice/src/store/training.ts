@@ -1,0 +1,47 @@
+// Practice sessions, each the TrainingCall document the app reads back.
+import { randomUUID } from "node:crypto";
+import { type Db, prepared } from "./database.js";
+
+export type TrainingCall = Record<string, unknown> & {
+  id: string;
+  scenario: Record<string, unknown>;
+  createdAt: string;
+  endedAt?: string;
+  duration?: number;
+  transcript: Array<Record<string, unknown>>;
+  overallScore: number | null;
+  analysis: Record<string, unknown> | null;
+};
+
+export class TrainingStore {
+  constructor(private readonly db: Db) {}
+
+  create(userId: string, scenario: Record<string, unknown>, createdAt = new Date().toISOString()): TrainingCall {
+    const call: TrainingCall = { id: randomUUID(), scenario, createdAt, transcript: [], overallScore: null, analysis: null };
+    prepared(this.db, "INSERT INTO training_calls (id, user_id, created_at, data) VALUES (?, ?, ?, ?)")
+      .run(call.id, userId, call.createdAt, JSON.stringify(call));
+    return call;
+  }
+
+  get(userId: string, id: string): TrainingCall | undefined {
+    const row = prepared(this.db, "SELECT data FROM training_calls WHERE id = ? AND user_id = ?").get(id, userId) as
+      | { data: string }
+      | undefined;
+    return row ? (JSON.parse(row.data) as TrainingCall) : undefined;
+  }
+
+  /** Newest first. A limit of -1 lists all. */
+  list(userId: string, limit: number, offset: number): TrainingCall[] {
+    const rows = prepared(this.db, "SELECT data FROM training_calls WHERE user_id = ? ORDER BY created_at DESC, rowid DESC LIMIT ? OFFSET ?")
+      .all(userId, limit, offset) as { data: string }[];
+    return rows.map((row) => JSON.parse(row.data) as TrainingCall);
+  }
+
+  update(userId: string, id: string, changes: Record<string, unknown>): TrainingCall | undefined {
+    const current = this.get(userId, id);
+    if (!current) return undefined;
+    const next = { ...current, ...changes, id: current.id } as TrainingCall;
+    prepared(this.db, "UPDATE training_calls SET data = ? WHERE id = ? AND user_id = ?").run(JSON.stringify(next), id, userId);
+    return next;
+  }
+}

@@ -1,0 +1,80 @@
+// Starts a throw-away local service on a free loopback port and signs users in through the
+// real browser page, the way the app's users do.
+import { startService, type RunningService, type ServiceOptions } from "../server.js";
+
+export interface SignedInUser {
+  token: string;
+  user: { id: string; name: string; email: string; hasProductContext: boolean };
+  deepLink: string;
+  api: (method: string, path: string, body?: unknown, headers?: Record<string, string>) => Promise<ApiResponse>;
+}
+
+export interface ApiResponse {
+  status: number;
+  body: any;
+  headers: Headers;
+}
+
+export interface TestService {
+  service: RunningService;
+  base: string;
+  signIn(name?: string, email?: string): Promise<SignedInUser>;
+  request(method: string, path: string, body?: unknown, headers?: Record<string, string>): Promise<ApiResponse>;
+  close(): Promise<void>;
+}
+
+let counter = 0;
+
+export async function startTestService(options: Partial<ServiceOptions> = {}): Promise<TestService> {
+  const service = await startService({ dataDir: ":memory:", port: 0, ...options });
+  const base = service.origin;
+
+  const request = async (method: string, path: string, body?: unknown, headers: Record<string, string> = {}) => {
+    const res = await fetch(base + path, {
+      method,
+      headers: { "Content-Type": "application/json", ...headers },
+      body: body === undefined ? undefined : typeof body === "string" ? body : JSON.stringify(body),
+    });
+    const text = await res.text();
+    let parsed: unknown = text;
+    try {
+      parsed = text ? JSON.parse(text) : undefined;
+    } catch {
+      // not JSON: keep the text
+    }
+    return { status: res.status, body: parsed, headers: res.headers };
+  };
+
+  return {
+    service,
+    base,
+    request,
+    async signIn(name = "Ana Maria Lopez", email = `user${++counter}-${Date.now()}@example.com`) {
+      const res = await fetch(`${base}/desktop-auth`, {
+        method: "POST",
+        headers: { "Content-Type": "application/x-www-form-urlencoded" },
+        body: new URLSearchParams({ name, email }),
+      });
+      const page = await res.text();
+      if (res.status !== 200) throw new Error(`sign-in failed with ${res.status}: ${page}`);
+      const deepLink = readDeepLink(page);
+      const url = new URL(deepLink);
+      const token = url.searchParams.get("token")!;
+      const user = JSON.parse(decodeURIComponent(url.searchParams.get("user")!));
+      return {
+        token,
+        user,
+        deepLink,
+        api: (method, path, body, headers = {}) => request(method, path, body, { Authorization: `Bearer ${token}`, ...headers }),
+      };
+    },
+    close: () => service.close(),
+  };
+}
+
+/** The zub:// link a finished browser flow shows (the page exposes it for exactly this). */
+export function readDeepLink(page: string): string {
+  const match = /id="deep-link-url">([^<]*)</.exec(page);
+  if (!match) throw new Error(`no deep link in page: ${page.slice(0, 400)}`);
+  return match[1].replace(/&quot;/g, '"').replace(/&#39;/g, "'").replace(/&lt;/g, "<").replace(/&gt;/g, ">").replace(/&amp;/g, "&");
+}

@@ -1,0 +1,66 @@
+import { createContext, useCallback, useContext, useState, useSyncExternalStore, type ReactNode } from "react";
+import type { AuthSession } from "./auth-session";
+import { isSignedIn } from "./auth-store";
+import type { UserRecord } from "./user-record";
+
+const AuthSessionContext = createContext<AuthSession | null>(null);
+
+export function AuthProvider({ session, children }: { session: AuthSession; children: ReactNode }) {
+  return <AuthSessionContext.Provider value={session}>{children}</AuthSessionContext.Provider>;
+}
+
+export function useAuthSession(): AuthSession {
+  const session = useContext(AuthSessionContext);
+  if (!session) throw new Error("useAuthSession needs an AuthProvider above it");
+  return session;
+}
+
+export const OPEN_LOGIN_FAILED = "Failed to open login page";
+
+export interface AuthView {
+  user: UserRecord | null;
+  isSignedIn: boolean;
+  isLoading: boolean;
+  /** This screen's sign-in error: empty, or "Failed to open login page". */
+  signInError: string;
+  /** Opens the sign-in page in the browser; resolves false (and sets the error) when it could not. */
+  login(): Promise<boolean>;
+  logout(): void;
+  refreshUser(): Promise<void>;
+}
+
+/** The sign-in state for a screen, with the sign-in error that screen shows. */
+export function useAuth(): AuthView {
+  const session = useAuthSession();
+  const state = useSyncExternalStore(session.store.subscribe, session.store.getState);
+  const [signInError, setSignInError] = useState("");
+
+  const login = useCallback(async () => {
+    setSignInError("");
+    try {
+      await session.login();
+      return true;
+    } catch (error) {
+      console.error("[Zub Auth] Could not open the sign-in page:", error);
+      setSignInError(OPEN_LOGIN_FAILED);
+      return false;
+    }
+  }, [session]);
+
+  const logout = useCallback(() => {
+    session.logout();
+    setSignInError("");
+  }, [session]);
+
+  const refreshUser = useCallback(() => session.refreshUser(), [session]);
+
+  return {
+    user: state.user,
+    isSignedIn: isSignedIn(state),
+    isLoading: !state.isInitialized,
+    signInError,
+    login,
+    logout,
+    refreshUser,
+  };
+}

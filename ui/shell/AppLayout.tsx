@@ -1,0 +1,93 @@
+import { useCallback, useEffect, useRef, useState, type ReactNode } from "react";
+import type { Location } from "react-router-dom";
+import { AnimatePresence, motion } from "motion/react";
+import { useLocation, useNavigate } from "react-router-dom";
+import { useCallIndicator } from "./call-indicator";
+import { CommandPalette } from "./CommandPalette";
+import { FeedbackDialog } from "./FeedbackDialog";
+import { shortcutFor } from "./shortcuts";
+import { Sidebar } from "./Sidebar";
+import { OPEN_FEEDBACK_EVENT, onWindowEvent, requestFeedbackDialog } from "./window-events";
+
+const PAGE_EASE = [0.16, 1, 0.3, 1] as const;
+
+/** Renders the screen for a location; the layout keeps the leaving screen on its old location while it fades. */
+export type RenderRoutes = (location: Location) => ReactNode;
+
+/** The signed-in frame: sidebar, the current screen with its page transition, palette and feedback. */
+export function AppLayout({ renderRoutes }: { renderRoutes: RenderRoutes }) {
+  const navigate = useNavigate();
+  const location = useLocation();
+  const { pathname } = location;
+  const callActive = useCallIndicator();
+  const [paletteOpen, setPaletteOpen] = useState(false);
+  const [feedbackOpen, setFeedbackOpen] = useState(false);
+
+  useEffect(() => onWindowEvent(OPEN_FEEDBACK_EVENT, () => setFeedbackOpen(true)), []);
+
+  // While a dialog is up, keys belong to it: nothing navigates behind it.
+  const overlays = useRef({ paletteOpen, feedbackOpen });
+  overlays.current = { paletteOpen, feedbackOpen };
+
+  useEffect(() => {
+    const onKeyDown = (event: KeyboardEvent) => {
+      const action = shortcutFor(event);
+      if (!action) return;
+      if (overlays.current.feedbackOpen) return;
+      if (overlays.current.paletteOpen && action.type !== "toggle-palette") return;
+      switch (action.type) {
+        case "navigate":
+          navigate(action.path);
+          break;
+        case "open-feedback":
+          requestFeedbackDialog();
+          break;
+        case "open-palette":
+          event.preventDefault();
+          setPaletteOpen(true);
+          break;
+        case "toggle-palette":
+          event.preventDefault();
+          setPaletteOpen((open) => !open);
+          break;
+      }
+    };
+    window.addEventListener("keydown", onKeyDown);
+    return () => window.removeEventListener("keydown", onKeyDown);
+  }, [navigate]);
+
+  const onFeedbackOpenChange = useCallback((open: boolean) => setFeedbackOpen(open), []);
+
+  return (
+    <div className="relative flex h-screen w-screen overflow-hidden bg-background text-foreground">
+      <DecorativeBackground />
+      <Sidebar callActive={callActive} />
+      <main className="scrollbar-thin relative z-0 flex-1 overflow-y-auto overflow-x-hidden">
+        <AnimatePresence mode="wait" initial={false}>
+          <motion.div
+            key={pathname}
+            className="flex min-h-full flex-col"
+            initial={{ opacity: 0, y: 8 }}
+            animate={{ opacity: 1, y: 0 }}
+            exit={{ opacity: 0, y: -8 }}
+            transition={{ duration: 0.25, ease: PAGE_EASE }}
+          >
+            {renderRoutes(location)}
+          </motion.div>
+        </AnimatePresence>
+      </main>
+      <CommandPalette open={paletteOpen} onOpenChange={setPaletteOpen} />
+      <FeedbackDialog open={feedbackOpen} onOpenChange={onFeedbackOpenChange} />
+    </div>
+  );
+}
+
+function DecorativeBackground() {
+  return (
+    <div aria-hidden className="bg-gradient-soft pointer-events-none absolute inset-0 overflow-hidden">
+      <div className="absolute -left-32 -top-32 h-96 w-96 rounded-full bg-primary/12 blur-3xl" />
+      <div className="absolute -right-24 top-1/3 h-80 w-80 rounded-full bg-info/10 blur-3xl" />
+      <div className="absolute -bottom-40 left-1/3 h-96 w-96 rounded-full bg-insight-competitor/8 blur-3xl" />
+    </div>
+  );
+}

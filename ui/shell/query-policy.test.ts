@@ -1,0 +1,63 @@
+import { createQueryClient, retryDelay } from "./query-client";
+import { goalsKey, meetingKey, productKey, queryKeys } from "./query-keys";
+
+describe("query keys", () => {
+  it.each([
+    [undefined, "empty"],
+    [{ company: "", product: "CRM" }, "empty"],
+    [{ company: "Acme", product: "" }, "empty"],
+    [{ company: "Acme Inc", product: "Rocket CRM", pricing: "x" }, '{"c":"acme inc","p":"rocket crm"}'],
+  ])("productKey(%j) = %s", (product, key) => {
+    expect(productKey(product)).toBe(key);
+  });
+
+  it("builds goal and meeting parts", () => {
+    expect(goalsKey([])).toBe("empty");
+    expect(goalsKey(["a", "b"])).toBe("a|b");
+    expect(meetingKey(null)).toBe("none");
+    expect(meetingKey({ meetingTitle: "Demo", attendeeNames: ["Ann", "Bo"] })).toBe("Demo:Ann,Bo");
+  });
+
+  it("puts every entry under its prefix", () => {
+    expect(queryKeys.calls.list()).toEqual(["calls", "list", {}]);
+    expect(queryKeys.calls.search("x", 20).slice(0, 1)).toEqual(queryKeys.calls.all);
+    expect(queryKeys.calendar.events()).toEqual(["calendar", "events", {}]);
+    expect(queryKeys.ai.prepBrief(null, "general", [], null)).toEqual(["ai", "prepBrief", "empty", "general", "empty", "none"]);
+    expect(queryKeys.ai.prepBrief(null, "demo", ["g"], null).slice(0, 4)).toEqual(queryKeys.ai.prepBriefsFor(null, "demo"));
+  });
+});
+
+describe("cache policy", () => {
+  const client = createQueryClient();
+  const options = (key: readonly unknown[]) => client.defaultQueryOptions({ queryKey: [...key] });
+
+  it.each([
+    [queryKeys.settings.user, { staleTime: 5_000, gcTime: 300_000, retry: 2 }],
+    [queryKeys.calls.list({ limit: 100 }), { staleTime: 30_000, gcTime: 300_000 }],
+    [queryKeys.calls.search("q", 20), { staleTime: 60_000, gcTime: 300_000 }],
+    [queryKeys.ai.prepBrief({ company: "A", product: "B" }, "demo", [], null), { staleTime: 900_000, gcTime: 1_800_000, retry: 2 }],
+    [queryKeys.calendar.status, { staleTime: 30_000 }],
+    [queryKeys.calendar.events({ days: 1, limit: 1 }), { staleTime: 120_000, gcTime: 600_000, refetchInterval: 300_000 }],
+    [queryKeys.calendar.events({ days: 7 }), { staleTime: 60_000, gcTime: 300_000 }],
+    [["anything"], { staleTime: 60_000, gcTime: 300_000, retry: 2, refetchOnWindowFocus: true, refetchOnReconnect: true }],
+  ])("%j gets %j", (key, expected) => {
+    expect(options(key)).toMatchObject(expected);
+  });
+
+  it("runs a search only for some text and a brief only with a product", () => {
+    const enabled = (key: readonly unknown[]) => {
+      const query = client.getQueryCache().build(client, { queryKey: [...key] });
+      const rule = options(key).enabled;
+      return typeof rule === "function" ? rule(query) : rule ?? true;
+    };
+    expect(enabled(queryKeys.calls.search("  ", 20))).toBe(false);
+    expect(enabled(queryKeys.calls.search("price", 20))).toBe(true);
+    expect(enabled(queryKeys.ai.prepBrief(undefined, "general", [], null))).toBe(false);
+    expect(enabled(queryKeys.ai.prepBrief({ company: "A", product: "B" }, "general", [], null))).toBe(true);
+  });
+
+  it("backs off 1 s, 2 s, 4 s … up to 30 s; mutations retry once", () => {
+    expect([0, 1, 2, 3, 4, 5, 9].map(retryDelay)).toEqual([1000, 2000, 4000, 8000, 16000, 30000, 30000]);
+    expect(client.getDefaultOptions().mutations?.retry).toBe(1);
+  });
+});
