@@ -25,9 +25,9 @@ struct FakeDeviceSpec {
   bool name_fails = false;  // name() answers with an error
   bool has_input = true;
   InputConfig config{48000, 2, SampleFormat::Float32};
-  std::optional<std::string> config_error;  // default_input_config() fails with this text
+  std::optional<std::string> config_error = std::nullopt;  // default_input_config() fails with this text
   bool build_fails = false;
-  std::optional<std::string> play_error;
+  std::optional<std::string> play_error = std::nullopt;
 };
 
 class FakeDevice final : public AudioDevice, public std::enable_shared_from_this<FakeDevice> {
