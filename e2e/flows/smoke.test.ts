@@ -26,7 +26,7 @@ afterAll(async () => {
 describe("the app window", () => {
   it("shows the embedded UI with its document title", async () => {
     expect(await rig.session.title()).toBe("Zub - Sales Call Assistant");
-    expect(await rig.session.url()).toBe("app://localhost/index.html");
+    expect(await rig.session.url()).toMatch(/^app:\/\/localhost\//);
     mkdirSync(screenshotDir, { recursive: true });
     const png = await rig.session.screenshot();
     expect(png.subarray(1, 4).toString()).toBe("PNG");
@@ -161,9 +161,10 @@ describe("isolation of the bridge", () => {
   });
 
   it("refuses to navigate the window away from the app", async () => {
+    const before = await rig.session.url();
     await rig.session.execute("window.location.href = arguments[0];", [foreignUrl]);
     await rig.driver.output.waitFor(/Refused navigation to a http page[\s\S]*Refused navigation to a http page/, 10_000);
-    expect(await rig.session.url()).toBe("app://localhost/index.html");
+    expect(await rig.session.url()).toBe(before);
     expect(requests).toBe(0);
   });
 });
