@@ -1,19 +1,26 @@
 # Core targets. The app embeds dist/, so the UI is built first.
 .PHONY: core-build core-test core-lint core-install-desktop-file host-bench
 CORE_PRESET ?= debug
+CORE_APP := build/$(CORE_PRESET)/src/lib/zub
 
 core-build: ui-build
-	cmake --preset $(CORE_PRESET) >/dev/null
-	cmake --build --preset $(CORE_PRESET)
+	cd core && cmake --preset $(CORE_PRESET) >/dev/null
+	cd core && cmake --build --preset $(CORE_PRESET) -j2
 
 core-test: core-build
-	ctest --preset $(CORE_PRESET)
+	cd core && ctest --preset $(CORE_PRESET)
 
-core-lint:
-	@echo "core-lint: nothing yet"
+# clang-tidy over our own sources (needs the compile database of a configured build), plus
+# a check of the .desktop file.
+core-lint: core-build
+	@find core/src/lib core/src/shell core/config -name '*.cpp' -print0 | \
+	  xargs -0 -P 2 -n 4 clang-tidy -p build/$(CORE_PRESET) --quiet --warnings-as-errors='*' 2>/dev/null
+	@sed -e 's|@EXEC@|/usr/bin/zub|g' core/config/com.zub.app.desktop.in >build/com.zub.app.desktop
+	desktop-file-validate build/com.zub.app.desktop
 
-host-bench:
-	@echo "host-bench: nothing yet"
+core-install-desktop-file: core-build
+	core/config/install-desktop-file $(CORE_APP)
 
-core-install-desktop-file:
-	@echo "core-install-desktop-file: nothing yet"
+# Start-up time and memory of the app under Xvfb; prints figures.
+host-bench: core-build
+	cd e2e && npx tsx bench/host-startup.ts 7

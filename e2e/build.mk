@@ -1,4 +1,5 @@
-# Whole-program flows against the real app in its real window.
+# Whole-program flows against the real app in its real window (Xvfb, private session bus,
+# WebKitWebDriver). Screenshots land in build/e2e/.
 .PHONY: e2e
 e2e: core-build
-	@echo "e2e: no flows yet"
+	cd e2e && npx vitest run

@@ -1,0 +1,58 @@
+#pragma once
+// Everything the shell owns that does not depend on a platform: the command table, the
+// managed state, the async pool the commands run on, the event hub and the set-up steps.
+// A platform backend (gtk/) runs the window around it.
+
+#include <boost/asio/thread_pool.hpp>
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "config/app_config.h"
+#include "shell/bridge_scripts.h"
+#include "shell/command.h"
+#include "shell/deep_links.h"
+#include "shell/embedded_assets.h"
+
+namespace zub::shell {
+
+// Hands events to whichever backend is attached; events emitted while none is are dropped.
+class EventHub final : public EventEmitter {
+ public:
+  using Sink = std::function<void(std::string event, std::string payload_json)>;
+
+  void attach(Sink sink);
+  void detach();
+  void emit(std::string_view event, const nlohmann::json& payload) override;
+
+ private:
+  std::mutex mutex_;  // guards sink_; taken alone
+  Sink sink_;
+};
+
+// The generated application context: what the shell needs to open the app.
+struct ShellContext {
+  config::Identity identity;
+  config::WindowConfig window;
+  config::PluginConfig plugins;
+  const EmbeddedAssetTable* assets = nullptr;
+  PageConfig page;
+  std::vector<std::string> arguments;  // argv, program name first
+};
+
+struct ShellRuntime {
+  explicit ShellRuntime(std::size_t pool_threads = 4) : pool(pool_threads) {}
+
+  CommandTable commands;
+  StateRegistry state;
+  EventHub events;
+  boost::asio::thread_pool pool;
+  DeepLinkService deep_links{std::string(config::plugins().deep_link_scheme), events};
+  // Run once the application exists, in the order added.
+  std::vector<std::function<void(StateRegistry&)>> setup_steps;
+};
+
+}  // namespace zub::shell

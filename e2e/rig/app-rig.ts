@@ -1,0 +1,131 @@
+// The whole rig for one flow: Xvfb, a private session bus, WebKitWebDriver and the app in
+// automation mode, each torn down by pid. Later flows add their own services around it.
+//
+//   const rig = await startRig();
+//   const version = await rig.invoke("plugin:app|version");
+//   await rig.close();
+
+import { mkdtempSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join, resolve } from "node:path";
+import { startDisplay, startSessionBus, type Display, type SessionBus } from "./display.ts";
+import { childrenOf, exited, freePort, start, stop, type Started } from "./processes.ts";
+import { WebDriverSession } from "./webdriver-client.ts";
+
+export const repoRoot = resolve(import.meta.dirname, "../..");
+export const appBinary = process.env.ZUB_APP ?? join(repoRoot, "build/debug/src/lib/zub");
+export const screenshotDir = join(repoRoot, "build/e2e");
+export const displaySize = { width: 1600, height: 1000 };
+
+export interface RigOptions {
+  env?: Record<string, string>; // extra environment for the app (service URLs, PulseAudio …)
+  // Runs before the app starts, with its private home and environment (to install handlers…).
+  prepare?: (home: string, env: Record<string, string>) => void;
+}
+
+export interface InvokeResult {
+  ok: boolean;
+  value?: unknown;
+  error?: string;
+}
+
+export interface Rig {
+  session: WebDriverSession;
+  env: Record<string, string>; // the app's environment, for further launches
+  driver: Started; // the driver's output includes the app's log lines
+  invoke(command: string, args?: unknown): Promise<InvokeResult>;
+  launchAgain(args: string[]): Promise<number | null>;
+  close(): Promise<void>;
+}
+
+export async function startRig(options: RigOptions = {}): Promise<Rig> {
+  const cleanups: (() => Promise<void> | void)[] = [];
+  const close = async () => {
+    for (const cleanup of cleanups.reverse()) await cleanup();
+  };
+  try {
+    const home = mkdtempSync(join(tmpdir(), "zub-e2e-"));
+    cleanups.push(() => rmSync(home, { recursive: true, force: true }));
+    const display: Display = await startDisplay(displaySize.width, displaySize.height);
+    cleanups.push(() => display.close());
+    const bus: SessionBus = await startSessionBus();
+    cleanups.push(() => bus.close());
+
+    const env: Record<string, string> = {
+      PATH: process.env.PATH ?? "/usr/bin:/bin",
+      HOME: home,
+      DISPLAY: display.name,
+      DBUS_SESSION_BUS_ADDRESS: bus.address,
+      XDG_DATA_HOME: join(home, "data"),
+      XDG_CACHE_HOME: join(home, "cache"),
+      XDG_CONFIG_HOME: join(home, "config"),
+      ZUB_LOG: "debug",
+      ...options.env,
+    };
+    options.prepare?.(home, env);
+    const port = await freePort();
+    const driver = start("WebKitWebDriver", [`--port=${port}`, "--host=127.0.0.1"], { env });
+    // The app is the driver's child; it is stopped by pid too, in case the session could not end it.
+    cleanups.push(async () => {
+      const launched = driver.child.pid ? childrenOf(driver.child.pid) : [];
+      await stop(driver.child.pid);
+      for (const pid of launched) await stop(pid);
+    });
+    const driverUrl = `http://127.0.0.1:${port}`;
+    await waitForDriver(driverUrl, driver);
+
+    const session = await WebDriverSession.create(driverUrl, { binary: appBinary, args: ["--automation"] });
+    cleanups.push(() => session.delete().then(() => undefined, () => undefined));
+    await session.setScriptTimeout(30_000);
+    await waitForBridge(session);
+
+    return {
+      session,
+      env,
+      driver,
+      invoke: (command, args) => invoke(session, command, args),
+      launchAgain: (args) => exited(start(appBinary, args, { env }).child),
+      close,
+    };
+  } catch (error) {
+    await close();
+    throw error;
+  }
+}
+
+// Calls window.__ZUB__.invoke in the page and reports how the promise settled.
+export function invoke(session: WebDriverSession, command: string, args?: unknown): Promise<InvokeResult> {
+  return session.executeAsync<InvokeResult>(
+    `const [command, args, done] = arguments;
+     window.__ZUB__.invoke(command, args === null ? undefined : args).then(
+       (value) => done({ ok: true, value }),
+       (error) => done({ ok: false, error: error instanceof Error ? error.message : String(error) }));`,
+    [command, args === undefined ? null : args],
+  );
+}
+
+async function waitForDriver(url: string, driver: Started): Promise<void> {
+  const deadline = Date.now() + 15_000;
+  while (Date.now() < deadline) {
+    if (driver.child.exitCode !== null) throw new Error(`WebKitWebDriver exited: ${driver.output.all}`);
+    try {
+      const response = await fetch(`${url}/status`);
+      if (response.ok) return;
+    } catch {
+      // not listening yet
+    }
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+  throw new Error("WebKitWebDriver did not answer /status within 15 s");
+}
+
+// The page is ready once its bridge exists and the document has finished loading.
+async function waitForBridge(session: WebDriverSession): Promise<void> {
+  await session.executeAsync(
+    `const done = arguments[arguments.length - 1];
+     const ready = () => document.readyState === "complete" && window.__ZUB__;
+     if (ready()) { done(true); return; }
+     const check = () => { if (ready()) done(true); else requestAnimationFrame(check); };
+     check();`,
+  );
+}
