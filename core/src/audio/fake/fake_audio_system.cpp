@@ -1,0 +1,140 @@
+#include "audio/fake/fake_audio_system.h"
+
+#include <chrono>
+
+namespace zub::audio {
+
+class FakeInputStream final : public InputStream {
+ public:
+  explicit FakeInputStream(std::shared_ptr<FakeDevice> device) : device_(std::move(device)) {}
+  ~FakeInputStream() override { device_->on_stream_gone(); }
+
+  AudioResult<std::monostate> play() override {
+    if (device_->spec_.play_error) return AudioResult<std::monostate>::failure(*device_->spec_.play_error);
+    device_->on_stream_playing();
+    return std::monostate{};
+  }
+
+ private:
+  std::shared_ptr<FakeDevice> device_;
+};
+
+AudioResult<std::string> FakeDevice::name() const {
+  if (spec_.name_fails) return AudioResult<std::string>::failure("device name unavailable");
+  return spec_.name;
+}
+
+AudioResult<InputConfig> FakeDevice::default_input_config() const {
+  if (spec_.config_error) return AudioResult<InputConfig>::failure(*spec_.config_error);
+  return spec_.config;
+}
+
+AudioResult<std::unique_ptr<InputStream>> FakeDevice::build_input_stream(const InputConfig&, DataCallback on_data,
+                                                                         ErrorCallback on_error) {
+  using Result = AudioResult<std::unique_ptr<InputStream>>;
+  if (spec_.build_fails) return Result::failure("build failed");
+  {
+    std::lock_guard lock(mutex_);
+    on_data_ = std::move(on_data);
+    on_error_ = std::move(on_error);
+    stream_exists_ = true;
+    ++streams_built_;
+  }
+  changed_.notify_all();
+  return Result(std::unique_ptr<InputStream>(std::make_unique<FakeInputStream>(shared_from_this())));
+}
+
+bool FakeDevice::deliver_buffer(const SampleBuffer& buffer) {
+  std::lock_guard lock(mutex_);
+  if (!stream_playing_) return false;
+  on_data_(buffer);
+  return true;
+}
+
+bool FakeDevice::deliver(std::vector<float> samples) {
+  return deliver_buffer(SampleBuffer(std::span<const float>(samples)));
+}
+
+bool FakeDevice::deliver(std::vector<std::int16_t> samples) {
+  return deliver_buffer(SampleBuffer(std::span<const std::int16_t>(samples)));
+}
+
+bool FakeDevice::fail(const std::string& text) {
+  std::lock_guard lock(mutex_);
+  if (!stream_exists_) return false;
+  on_error_(text);
+  return true;
+}
+
+bool FakeDevice::wait_until_playing(int timeout_ms) {
+  std::unique_lock lock(mutex_);
+  return changed_.wait_for(lock, std::chrono::milliseconds(timeout_ms), [&] { return stream_playing_; });
+}
+
+bool FakeDevice::wait_until_closed(int timeout_ms) {
+  std::unique_lock lock(mutex_);
+  return changed_.wait_for(lock, std::chrono::milliseconds(timeout_ms), [&] { return !stream_exists_; });
+}
+
+bool FakeDevice::playing() const {
+  std::lock_guard lock(mutex_);
+  return stream_playing_;
+}
+
+int FakeDevice::streams_built() const {
+  std::lock_guard lock(mutex_);
+  return streams_built_;
+}
+
+void FakeDevice::on_stream_playing() {
+  {
+    std::lock_guard lock(mutex_);
+    stream_playing_ = true;
+  }
+  changed_.notify_all();
+}
+
+void FakeDevice::on_stream_gone() {
+  {
+    std::lock_guard lock(mutex_);
+    stream_exists_ = false;
+    stream_playing_ = false;
+    on_data_ = nullptr;
+    on_error_ = nullptr;
+  }
+  changed_.notify_all();
+}
+
+AudioResult<std::vector<DevicePtr>> FakeAudioHost::devices() {
+  std::lock_guard lock(mutex_);
+  if (list_error_) return AudioResult<std::vector<DevicePtr>>::failure(*list_error_);
+  return std::vector<DevicePtr>(devices_.begin(), devices_.end());
+}
+
+DevicePtr FakeAudioHost::default_input_device() {
+  std::lock_guard lock(mutex_);
+  if (!default_name_) return nullptr;
+  for (std::size_t i = 0; i < devices_.size(); ++i) {
+    if (names_[i] == *default_name_) return devices_[i];
+  }
+  return nullptr;
+}
+
+std::shared_ptr<FakeDevice> FakeAudioHost::add_device(FakeDeviceSpec spec) {
+  std::lock_guard lock(mutex_);
+  names_.push_back(spec.name);
+  devices_.push_back(std::make_shared<FakeDevice>(std::move(spec)));
+  return devices_.back();
+}
+
+void FakeAudioHost::set_default_input(std::optional<std::string> name) {
+  std::lock_guard lock(mutex_);
+  default_name_ = std::move(name);
+}
+
+void FakeAudioHost::set_list_error(std::optional<std::string> text) {
+  std::lock_guard lock(mutex_);
+  list_error_ = std::move(text);
+}
+
+}  // namespace zub::audio

@@ -1,0 +1,67 @@
+#include "call/call_events.h"
+
+#include <cmath>
+
+namespace zub::call {
+namespace {
+
+ordered_json finite_or_null(double value) { return std::isfinite(value) ? ordered_json(value) : ordered_json(nullptr); }
+
+}  // namespace
+
+ordered_json simple_event(const char* type) { return ordered_json{{"type", type}}; }
+
+ordered_json error_event(const std::string& message) {
+  ordered_json event;
+  event["type"] = "error";
+  event["message"] = message;
+  return event;
+}
+
+ordered_json transcript_event(const TranscriptSegment& segment) {
+  ordered_json body;
+  body["id"] = segment.id;
+  body["text"] = segment.text;
+  body["speaker"] = segment.speaker;
+  body["is_final"] = segment.is_final;
+  body["confidence"] = finite_or_null(segment.confidence);
+  body["start_time"] = finite_or_null(segment.start_time);
+  body["end_time"] = finite_or_null(segment.end_time);
+  ordered_json event;
+  event["type"] = "transcript";
+  event["segment"] = std::move(body);
+  return event;
+}
+
+ordered_json call_session_json(const std::string& id, const std::string& started_at, std::uint32_t sample_rate,
+                               std::uint16_t channels) {
+  ordered_json session;
+  session["id"] = id;
+  session["started_at"] = started_at;
+  session["sample_rate"] = sample_rate;
+  session["channels"] = channels;
+  return session;
+}
+
+ordered_json call_result_json(const std::string& session_id, double duration_secs, std::uint64_t segments) {
+  ordered_json result;
+  result["session_id"] = session_id;
+  result["duration_secs"] = finite_or_null(duration_secs);
+  result["transcript_segments"] = segments;
+  return result;
+}
+
+ordered_json audio_device_json(const std::string& name, bool is_default) {
+  ordered_json device;
+  device["id"] = name;
+  device["name"] = name;
+  device["is_default"] = is_default;
+  return device;
+}
+
+nlohmann::json to_shell_json(const ordered_json& value) {
+  // Both are nlohmann values; going through the text keeps every number type intact.
+  return nlohmann::json::parse(value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+
+}  // namespace zub::call

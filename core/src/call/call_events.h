@@ -1,0 +1,30 @@
+#pragma once
+// The JSON the engine hands to the UI: command results and call-event payloads, with
+// their keys in the documented order. Non-finite numbers serialise as null.
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <string>
+
+#include "call/transcript.h"
+
+namespace zub::call {
+
+using nlohmann::ordered_json;
+
+inline constexpr const char* kCallEventChannel = "call-event";
+
+ordered_json simple_event(const char* type);  // {"type":"connecting"} and the other data-less variants
+ordered_json error_event(const std::string& message);
+ordered_json transcript_event(const TranscriptSegment& segment);
+
+ordered_json call_session_json(const std::string& id, const std::string& started_at, std::uint32_t sample_rate,
+                               std::uint16_t channels);
+ordered_json call_result_json(const std::string& session_id, double duration_secs, std::uint64_t segments);
+ordered_json audio_device_json(const std::string& name, bool is_default);
+
+// The shell's contract carries plain nlohmann::json.
+nlohmann::json to_shell_json(const ordered_json& value);
+
+}  // namespace zub::call

@@ -1,0 +1,142 @@
+#include "call/capture_thread.h"
+
+#include <chrono>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "audio/audio_utils.h"
+#include "call/call_log.h"
+
+namespace zub::call {
+namespace {
+
+using audio::AudioChunker;
+using audio::DevicePtr;
+using audio::SampleBuffer;
+using audio::SampleFormat;
+
+// What the real-time callback and the capture thread share.
+struct CaptureShared {
+  CaptureShared(std::uint32_t sample_rate, std::uint16_t channels) : chunker(sample_rate, channels) {}
+  std::mutex mutex;  // guards chunker and scratch; taken by the callback per buffer and by the final flush
+  AudioChunker chunker;
+  std::vector<float> scratch;  // 16-bit input converted to float, reused between buffers
+};
+
+DevicePtr find_device(audio::AudioHost& host, const std::string& name) {
+  if (!name.empty()) {
+    auto devices = host.devices();
+    if (devices) {
+      for (const DevicePtr& device : *devices) {
+        if (!device->has_input()) continue;
+        auto device_name = device->name();
+        if (device_name && *device_name == name) return device;
+      }
+    }
+  }
+  return host.default_input_device();
+}
+
+void queue_chunks(std::vector<audio::PcmBytes>& chunks, AudioQueue& queue) {
+  // Never waits: a full queue drops the chunk (counted, and logged by the capture thread).
+  for (auto& chunk : chunks) queue.try_push(chunk);
+}
+
+// Runs on the audio system's real-time thread: no waiting, no logging.
+void on_audio(const SampleBuffer& buffer, CaptureShared& shared, AudioQueue& queue, const std::atomic<bool>& stop_flag,
+              const std::atomic<bool>& paused) {
+  if (stop_flag.load() || paused.load()) return;  // audio heard while paused is discarded for good
+  std::lock_guard lock(shared.mutex);
+  std::vector<audio::PcmBytes> chunks;
+  if (const auto* floats = std::get_if<std::span<const float>>(&buffer)) {
+    chunks = shared.chunker.add_samples_raw(*floats);
+  } else {
+    const auto& ints = std::get<std::span<const std::int16_t>>(buffer);
+    shared.scratch.resize(ints.size());
+    for (std::size_t i = 0; i < ints.size(); ++i) shared.scratch[i] = static_cast<float>(ints[i]) / 32767.0f;
+    chunks = shared.chunker.add_samples_raw(shared.scratch);
+  }
+  queue_chunks(chunks, queue);
+}
+
+// Logs chunks dropped on a full queue, at most once per `interval`.
+class DropReporter {
+ public:
+  explicit DropReporter(const AudioQueue& queue) : queue_(queue) {}
+
+  void report(bool force = false) {
+    const auto now = std::chrono::steady_clock::now();
+    const std::uint64_t dropped = queue_.dropped();
+    if (dropped == reported_ || (!force && now - last_log_ < std::chrono::seconds(1))) return;
+    call_log().warn("Audio queue full: dropped {} chunk(s) of audio", dropped - reported_);
+    reported_ = dropped;
+    last_log_ = now;
+  }
+
+ private:
+  const AudioQueue& queue_;
+  std::uint64_t reported_ = 0;
+  std::chrono::steady_clock::time_point last_log_{};
+};
+
+}  // namespace
+
+void run_capture(CaptureParams params) {
+  auto host = params.audio->default_host();
+  DevicePtr device = find_device(*host, params.device_name);
+  if (!device) {
+    call_log().error("Audio device not found");
+    return;
+  }
+  auto config = device->default_input_config();
+  if (!config) {
+    call_log().error("Failed to get audio config: {}", config.error());
+    return;
+  }
+  auto shared = std::make_shared<CaptureShared>(params.sample_rate, params.channels);
+  if (config->format == SampleFormat::Other) {
+    call_log().error("Unsupported sample format");
+    return;
+  }
+  auto on_data = [shared, queue = params.queue, stop_flag = params.stop_flag,
+                  paused = params.paused](const SampleBuffer& buffer) {
+    on_audio(buffer, *shared, *queue, *stop_flag, *paused);
+  };
+  auto on_error = [](const std::string& text) { call_log().error("Audio stream error: {}", text); };
+  auto stream = device->build_input_stream(*config, on_data, on_error);
+  if (!stream) {
+    call_log().error("Failed to build audio stream");
+    return;
+  }
+  if (auto played = stream.value()->play(); !played) {
+    call_log().error("Failed to start audio stream: {}", played.error());
+    return;
+  }
+  call_log().info("Audio capture started");
+
+  DropReporter drops(*params.queue);
+  while (!params.stop_flag->load()) {
+    std::this_thread::sleep_for(params.timings.capture_poll);
+    drops.report();
+  }
+
+  std::optional<audio::PcmBytes> rest;
+  {
+    std::lock_guard lock(shared->mutex);
+    rest = shared->chunker.flush_raw();
+  }
+  // Waits for room outside the lock, so a late callback is never held up, and only for a
+  // bounded time, so a streaming task that stopped draining cannot keep the microphone open.
+  if (rest) params.queue->push_within(std::move(*rest), params.timings.final_flush_wait);
+  drops.report(/*force=*/true);
+  stream.value().reset();  // capture stops; no callback runs after this
+  call_log().info("Audio capture stopped");
+}
+
+void start_capture_thread(CaptureParams params) {
+  std::thread(run_capture, std::move(params)).detach();
+}
+
+}  // namespace zub::call

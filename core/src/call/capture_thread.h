@@ -1,0 +1,34 @@
+#pragma once
+// The per-call capture thread: opens the microphone, feeds the real-time callback's
+// audio through an AudioChunker into the audio queue, and when the call's stop flag is
+// set flushes the last partial chunk and closes the device. It only logs; the UI never
+// hears from it.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "audio/audio_system.h"
+#include "call/audio_queue.h"
+#include "call/call_state.h"
+
+namespace zub::call {
+
+struct CaptureParams {
+  std::shared_ptr<audio::AudioSystem> audio;
+  std::string device_name;  // empty: the default input
+  std::shared_ptr<AudioQueue> queue;
+  SharedFlag stop_flag;
+  SharedFlag paused;
+  std::uint32_t sample_rate = 0;  // as start_call read them; the chunker converts with these
+  std::uint16_t channels = 0;
+  CallTimings timings;
+};
+
+// The thread's body; returns when capture has ended.
+void run_capture(CaptureParams params);
+
+// Starts run_capture on a detached thread.
+void start_capture_thread(CaptureParams params);
+
+}  // namespace zub::call

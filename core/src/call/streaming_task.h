@@ -1,0 +1,38 @@
+#pragma once
+// The per-call streaming task: connects the WebSocket, sends each PCM chunk of the
+// audio queue as an AudioEvent, turns the service's transcript events into
+// `transcript` events, and when the stream ends reports `stopped` and frees the call slot.
+//
+//   co_spawn(strand, run_streaming_task(std::move(params)), detached);
+//
+// Run it on a strand: the audio queue's executor must be that strand too.
+
+#include <boost/asio/awaitable.hpp>
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "call/audio_queue.h"
+#include "call/call_state.h"
+#include "shell/event_emitter.h"
+
+namespace zub::call {
+
+struct StreamingTaskParams {
+  shell::EventEmitter* events = nullptr;  // lives as long as the app
+  std::string url;                        // presigned: never logged or reported
+  std::string session_id;
+  std::shared_ptr<AudioQueue> audio;
+  SharedFlag stop_flag;
+  std::shared_ptr<Locked<std::uint64_t>> segment_count;
+  std::shared_ptr<CallSlot> slot;
+  CallTimings timings;
+  // Observer for measurements: runs after each chunk's message was written to the socket.
+  std::function<void(std::size_t message_bytes)> on_chunk_sent;
+};
+
+boost::asio::awaitable<void> run_streaming_task(StreamingTaskParams params);
+
+}  // namespace zub::call

@@ -1,0 +1,250 @@
+#include <gtest/gtest.h>
+
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/use_future.hpp>
+
+#include <regex>
+
+#include "call/rfc3339.h"
+#include "call_harness.h"
+#include "log_capture.h"
+#include "ws_test_server.h"
+
+namespace zub::call {
+namespace {
+
+using audio::FakeDeviceSpec;
+using audio::SampleFormat;
+using testing::CallHarness;
+using testing::LogCapture;
+using testing::WsTestServer;
+using namespace std::chrono_literals;
+
+class CommandsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { mic = harness.add_device({.name = "Mic", .config = {48000, 2, SampleFormat::Float32}}, true); }
+
+  // Starts a call on the default device and waits until it streams.
+  std::string start_streaming() {
+    auto started = harness.start(server.url());
+    EXPECT_TRUE(started.is_ok()) << started.error_message();
+    EXPECT_TRUE(harness.events().wait_for("connected"));
+    EXPECT_TRUE(mic->wait_until_playing());
+    return started.is_ok() ? started.value()["id"].get<std::string>() : "";
+  }
+
+  LogCapture logs;
+  WsTestServer server;
+  CallHarness harness;
+  std::shared_ptr<audio::FakeDevice> mic;
+};
+
+// start_call answers with the session, emits connecting, and stop_call answers with the result.
+TEST_F(CommandsTest, StartAndStopACall) {
+  auto started = harness.start(server.url());
+  ASSERT_TRUE(started.is_ok()) << started.error_message();
+  const auto& session = started.value();
+  const std::string id = session["id"];
+  EXPECT_TRUE(std::regex_match(id, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}")));
+  EXPECT_TRUE(parse_rfc3339(session["started_at"].get<std::string>()).has_value());
+  EXPECT_NE(session["started_at"].get<std::string>().find("+00:00"), std::string::npos);
+  EXPECT_EQ(session["sample_rate"], 48000);
+  EXPECT_EQ(session["channels"], 2);
+  EXPECT_EQ(harness.events().types().front(), "connecting");
+  EXPECT_EQ(harness.events().channels().front(), "call-event");
+  ASSERT_TRUE(harness.events().wait_for("connected"));
+  ASSERT_TRUE(mic->wait_until_playing());
+  EXPECT_TRUE(logs.contains("Call started: " + id));
+
+  auto stopped = harness.run("stop_call");
+  ASSERT_TRUE(stopped.is_ok()) << stopped.error_message();
+  EXPECT_EQ(stopped.value()["session_id"], id);
+  EXPECT_EQ(stopped.value()["transcript_segments"], 0);
+  EXPECT_EQ(harness.events().types(), (std::vector<std::string>{"connecting", "connected", "stopped"}));
+  EXPECT_TRUE(logs.contains("Call stopped: " + id + " ("));
+  EXPECT_TRUE(mic->wait_until_closed()) << "the microphone is released";
+}
+
+// Commands that need a call reject with "Recording not started" when there is none.
+TEST_F(CommandsTest, CommandsWithoutACall) {
+  for (const char* command : {"stop_call", "pause_call", "resume_call"}) {
+    auto outcome = harness.run(command);
+    EXPECT_FALSE(outcome.is_ok()) << command;
+    EXPECT_EQ(outcome.error_message(), "Recording not started") << command;
+  }
+  EXPECT_TRUE(harness.events().types().empty());
+}
+
+// A second start_call while a call runs is refused and starts nothing.
+TEST_F(CommandsTest, StartWhileBusy) {
+  start_streaming();
+  auto again = harness.start(server.url());
+  EXPECT_EQ(again.error_message(), "Recording already in progress");
+  EXPECT_EQ(harness.events().count("connecting"), 1u);
+  EXPECT_EQ(mic->streams_built(), 1);
+  EXPECT_EQ(server.connections(), 1);
+}
+
+// Two start_calls racing each other: exactly one call exists afterwards.
+TEST_F(CommandsTest, ConcurrentStartsLeaveOneCall) {
+  std::vector<shell::CommandOutcome> outcomes;
+  std::vector<std::thread> threads;
+  std::mutex mutex;
+  for (int i = 0; i < 4; ++i) {
+    threads.emplace_back([&] {
+      auto outcome = harness.start(server.url());
+      std::lock_guard lock(mutex);
+      outcomes.push_back(outcome);
+    });
+  }
+  for (auto& t : threads) t.join();
+  int ok = 0;
+  for (const auto& o : outcomes) {
+    if (o.is_ok()) {
+      ++ok;
+    } else {
+      EXPECT_EQ(o.error_message(), "Recording already in progress");
+    }
+  }
+  EXPECT_EQ(ok, 1);
+  ASSERT_TRUE(harness.events().wait_for("connected"));
+  ASSERT_TRUE(mic->wait_until_playing());
+  EXPECT_EQ(mic->streams_built(), 1) << "no orphaned capture";
+  EXPECT_TRUE(harness.run("stop_call").is_ok());
+  EXPECT_TRUE(mic->wait_until_closed());
+}
+
+// start_call's device errors reject with their display texts and emit nothing.
+TEST(StartCallDevices, RejectsWithTheErrorTexts) {
+  struct Case {
+    const char* name;
+    std::function<void(CallHarness&)> setup;
+    nlohmann::json args;
+    const char* error;
+  };
+  const std::vector<Case> cases = {
+      {"unknown device", [](CallHarness& h) { h.add_device({.name = "Mic"}, true); },
+       {{"websocketUrl", "ws://127.0.0.1:1/"}, {"deviceId", "USB Headset"}}, "Audio error: Device not found: USB Headset"},
+      {"device without input", [](CallHarness& h) { h.add_device({.name = "Speakers", .has_input = false}); },
+       {{"websocketUrl", "ws://127.0.0.1:1/"}, {"deviceId", "Speakers"}}, "Audio error: Device not found: Speakers"},
+      {"no default input", [](CallHarness&) {}, {{"websocketUrl", "ws://127.0.0.1:1/"}, {"deviceId", nullptr}},
+       "No audio devices found"},
+      {"no default input, deviceId absent", [](CallHarness& h) { h.add_device({.name = "Mic"}); },
+       {{"websocketUrl", "ws://127.0.0.1:1/"}}, "No audio devices found"},
+      {"device list unreadable", [](CallHarness& h) { h.audio().set_list_error("PulseAudio is not running"); },
+       {{"websocketUrl", "ws://127.0.0.1:1/"}, {"deviceId", "Mic"}}, "Audio error: PulseAudio is not running"},
+      {"configuration unreadable",
+       [](CallHarness& h) { h.add_device({.name = "Mic", .config_error = "The device is busy"}, true); },
+       {{"websocketUrl", "ws://127.0.0.1:1/"}}, "Audio error: The device is busy"},
+      {"no URL", [](CallHarness& h) { h.add_device({.name = "Mic"}, true); }, nlohmann::json::object(),
+       "invalid args `websocketUrl` for command `start_call`: expected a string"},
+  };
+  for (const auto& c : cases) {
+    CallHarness harness;
+    c.setup(harness);
+    auto outcome = harness.run("start_call", c.args);
+    EXPECT_FALSE(outcome.is_ok()) << c.name;
+    EXPECT_EQ(outcome.error_message(), c.error) << c.name;
+    EXPECT_TRUE(harness.events().types().empty()) << c.name;
+    EXPECT_TRUE(harness.slot_empty()) << c.name;
+  }
+}
+
+// A device chosen by name is used even when it is not the default.
+TEST_F(CommandsTest, StartsOnANamedDevice) {
+  auto usb = harness.add_device({.name = "USB Headset", .config = {16000, 1, SampleFormat::Int16}});
+  auto started = harness.start(server.url(), "USB Headset");
+  ASSERT_TRUE(started.is_ok()) << started.error_message();
+  EXPECT_EQ(started.value()["sample_rate"], 16000);
+  EXPECT_EQ(started.value()["channels"], 1);
+  EXPECT_TRUE(usb->wait_until_playing());
+  EXPECT_EQ(mic->streams_built(), 0);
+  EXPECT_TRUE(harness.run("stop_call").is_ok());
+  EXPECT_TRUE(usb->wait_until_closed());
+}
+
+// Pausing twice emits one event; resuming a running call does nothing.
+TEST_F(CommandsTest, PauseAndResumeAreIdempotent) {
+  const std::string id = start_streaming();
+  auto resumed_running = harness.run("resume_call");
+  ASSERT_TRUE(resumed_running.is_ok());
+  EXPECT_TRUE(resumed_running.value().is_null());
+  EXPECT_EQ(harness.events().count("resumed"), 0u);
+
+  for (int i = 0; i < 2; ++i) {
+    auto paused = harness.run("pause_call");
+    ASSERT_TRUE(paused.is_ok());
+    EXPECT_TRUE(paused.value().is_null());
+  }
+  EXPECT_EQ(harness.events().count("paused"), 1u);
+  EXPECT_TRUE(logs.contains("Call paused: " + id));
+
+  ASSERT_TRUE(harness.run("resume_call").is_ok());
+  ASSERT_TRUE(harness.run("resume_call").is_ok());
+  EXPECT_EQ(harness.events().count("resumed"), 1u);
+  EXPECT_TRUE(logs.contains("Call resumed: " + id));
+  EXPECT_TRUE(harness.run("stop_call").is_ok());
+}
+
+// Talk time subtracts completed pauses only; the clock is moved by hand.
+TEST_F(CommandsTest, PauseAccounting) {
+  struct Step {
+    const char* command;  // or nullptr: only move the clock
+    std::chrono::milliseconds advance;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+    double duration;
+  };
+  const std::vector<Case> cases = {
+      {"60 s call with a completed 10 s pause", {{nullptr, 20s}, {"pause_call", 10s}, {"resume_call", 30s}}, 50.0},
+      {"stopped while paused: the open pause is talk time", {{nullptr, 10s}, {"pause_call", 5s}}, 15.0},
+      {"two pauses", {{"pause_call", 2500ms}, {"resume_call", 1s}, {"pause_call", 1500ms}, {"resume_call", 0s}}, 1.0},
+      {"sub-second pauses truncate to whole ms", {{"pause_call", 1234ms}, {"resume_call", 766ms}}, 0.766},
+  };
+  for (const auto& c : cases) {
+    const std::string id = start_streaming();
+    for (const auto& step : c.steps) {
+      if (step.command) {
+        ASSERT_TRUE(harness.run(step.command).is_ok()) << c.name;
+      }
+      harness.clock().advance(step.advance);
+    }
+    auto stopped = harness.run("stop_call");
+    ASSERT_TRUE(stopped.is_ok()) << c.name;
+    EXPECT_DOUBLE_EQ(stopped.value()["duration_secs"].get<double>(), c.duration) << c.name;
+    ASSERT_TRUE(mic->wait_until_closed());
+  }
+  EXPECT_TRUE(logs.contains("(50.0s, 0 segments)"));
+}
+
+// get_audio_devices lists inputs in order; every device named like the default is marked.
+TEST(GetAudioDevices, ListsInputsWithTheDefaultMarked) {
+  CallHarness harness;
+  harness.add_device({.name = "Built-in Microphone"});
+  harness.add_device({.name = "Speakers", .has_input = false});
+  harness.add_device({.name = "Broken", .name_fails = true});
+  harness.add_device({.name = "USB Headset"}, /*is_default=*/true);
+  harness.add_device({.name = "USB Headset"});
+  auto outcome = harness.run("get_audio_devices");
+  ASSERT_TRUE(outcome.is_ok()) << outcome.error_message();
+  EXPECT_EQ(outcome.value(), nlohmann::json::parse(R"([
+      {"id":"Built-in Microphone","name":"Built-in Microphone","is_default":false},
+      {"id":"USB Headset","name":"USB Headset","is_default":true},
+      {"id":"USB Headset","name":"USB Headset","is_default":true}])"));
+}
+
+// Without any input device (or a readable list) the answer is "No audio devices found".
+TEST(GetAudioDevices, NoDevices) {
+  for (bool list_fails : {false, true}) {
+    CallHarness harness;
+    harness.add_device({.name = "Speakers", .has_input = false});
+    if (list_fails) harness.audio().set_list_error("PulseAudio is not running");
+    auto outcome = harness.run("get_audio_devices");
+    EXPECT_EQ(outcome.error_message(), "No audio devices found") << list_fails;
+  }
+}
+
+}  // namespace
+}  // namespace zub::call

@@ -1,0 +1,134 @@
+// Captures from a real PulseAudio (started by the test setup, see scripts/pulse-rig):
+// a tone played into the null sink comes back through RtAudio, the capture thread and
+// the conversion as full-size, non-silent 16 kHz chunks.
+#include <gtest/gtest.h>
+
+#include <boost/asio/as_tuple.hpp>
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/detached.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/use_awaitable.hpp>
+
+#include <cmath>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "audio/rtaudio/rtaudio_system.h"
+#include "call/capture_thread.h"
+
+namespace zub::call {
+namespace {
+
+namespace asio = boost::asio;
+using namespace std::chrono_literals;
+
+// A 16-bit mono WAV file with a 440 Hz tone at half scale.
+void write_tone(const std::filesystem::path& path, int seconds) {
+  const std::uint32_t rate = 16000;
+  const std::uint32_t samples = rate * static_cast<std::uint32_t>(seconds);
+  std::ofstream out(path, std::ios::binary);
+  auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+  auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+  out.write("RIFF", 4);
+  u32(36 + samples * 2);
+  out.write("WAVEfmt ", 8);
+  u32(16);
+  u16(1);
+  u16(1);
+  u32(rate);
+  u32(rate * 2);
+  u16(2);
+  u16(16);
+  out.write("data", 4);
+  u32(samples * 2);
+  for (std::uint32_t i = 0; i < samples; ++i) {
+    u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(16000.0 * std::sin(2.0 * M_PI * 440.0 * i / rate))));
+  }
+}
+
+int peak_of(const audio::PcmBytes& chunk) {
+  int peak = 0;
+  for (std::size_t i = 0; i + 1 < chunk.size(); i += 2) {
+    const auto s = static_cast<std::int16_t>(static_cast<std::uint16_t>(chunk[i] | (chunk[i + 1] << 8)));
+    peak = std::max(peak, std::abs(static_cast<int>(s)));
+  }
+  return peak;
+}
+
+TEST(RealAudio, ToneArrivesAsFullNonSilentChunks) {
+  if (std::getenv("PULSE_SERVER") == nullptr) GTEST_SKIP() << "needs the PulseAudio rig (run through ctest)";
+
+  auto system = audio::make_rtaudio_system();
+  auto host = system->default_host();
+  auto device = host->default_input_device();
+  ASSERT_NE(device, nullptr) << "the rig's null-sink monitor should be the default input";
+  auto config = device->default_input_config();
+  ASSERT_TRUE(config.ok()) << config.error();
+  auto name = device->name();
+  ASSERT_TRUE(name.ok());
+
+  asio::io_context io;
+  auto queue = std::make_shared<AudioQueue>(io.get_executor());
+  std::mutex mutex;
+  std::condition_variable arrived;
+  std::vector<audio::PcmBytes> chunks;
+  asio::co_spawn(
+      io,
+      [&]() -> asio::awaitable<void> {
+        for (;;) {
+          auto [ec, chunk] = co_await queue->channel().async_receive(asio::as_tuple(asio::use_awaitable));
+          if (ec) co_return;
+          {
+            std::lock_guard lock(mutex);
+            chunks.push_back(std::move(chunk));
+          }
+          arrived.notify_all();
+        }
+      },
+      asio::detached);
+  std::thread io_thread([&] { io.run(); });
+
+  auto stop = std::make_shared<std::atomic<bool>>(false);
+  CaptureParams params{system, *name, queue, stop, std::make_shared<std::atomic<bool>>(false), config->sample_rate,
+                       config->channels, CallTimings{}};
+  std::thread capture(run_capture, params);
+
+  auto wait_for = [&](auto predicate) {
+    std::unique_lock lock(mutex);
+    return arrived.wait_for(lock, 15s, [&] { return predicate(chunks); });
+  };
+  // The first chunk shows the callback runs; only then is the tone played (the null
+  // sink delays the first callback).
+  const bool first = wait_for([](const auto& c) { return !c.empty(); });
+  ASSERT_TRUE(first) << "no audio from the default source";
+
+  const auto wav = std::filesystem::temp_directory_path() / ("zub-tone-" + std::to_string(::getpid()) + ".wav");
+  write_tone(wav, 2);
+  const int played = std::system(("paplay " + wav.string()).c_str());
+  EXPECT_EQ(played, 0);
+  std::filesystem::remove(wav);
+  const bool loud = wait_for([](const auto& c) {
+    for (const auto& chunk : c) {
+      if (peak_of(chunk) > 4000) return true;
+    }
+    return false;
+  });
+
+  stop->store(true);
+  capture.join();
+  queue->close();
+  io_thread.join();
+
+  EXPECT_TRUE(loud) << "the tone never reached the chunks";
+  std::lock_guard lock(mutex);
+  ASSERT_GE(chunks.size(), 2u);
+  for (std::size_t i = 0; i + 1 < chunks.size(); ++i) EXPECT_EQ(chunks[i].size(), 8000u) << "chunk " << i;
+  EXPECT_LE(chunks.back().size(), 8000u) << "the final flush is at most one chunk";
+}
+
+}  // namespace
+}  // namespace zub::call
