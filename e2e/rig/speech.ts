@@ -46,7 +46,9 @@ export function createVoice(clientEnv: Record<string, string>): Voice {
       const { path, seconds } = await file;
       const startedAt = Date.now();
       // paplay drains its stream before it exits, so its exit is when the sink has played it all.
-      await run("paplay", [path], { env: { ...process.env, ...clientEnv } });
+      // It keeps PulseAudio's default buffer: a low latency here lets a busy machine starve the
+      // sink and cut gaps into the speech, which the recogniser then mishears.
+      await run("paplay", [path], { env: { ...process.env, ...clientEnv, PULSE_LATENCY_MSEC: undefined } });
       return { startedAt, endedAt: Date.now(), seconds };
     },
     close() {
