@@ -1,7 +1,7 @@
 # Whole-program flows against the real app in its real window (Xvfb, private session bus,
 # private PulseAudio, the local service, WebKitWebDriver). Each flow starts and stops its own
 # rig. Screenshots land in build/e2e/.
-.PHONY: e2e e2e-repeat e2e-bench
+.PHONY: e2e e2e-repeat e2e-bench e2e-lint
 E2E_RUNS ?= 5
 
 e2e: core-build speech-build
@@ -16,3 +16,6 @@ e2e-repeat: core-build speech-build
 # use during a one-minute call.
 e2e-bench: core-build speech-build
 	cd e2e && npx tsx bench/transcript-latency.ts
+
+e2e-lint:
+	cd e2e && npx tsc --noEmit -p .

@@ -20,7 +20,7 @@ export function listenToSink(clientEnv: Record<string, string>): Promise<SinkLis
     { env: { ...process.env, ...clientEnv }, stdio: ["ignore", "pipe", "pipe"] },
   );
   let lastVoiceAt = 0;
-  let carry = Buffer.alloc(0);
+  let carry: Buffer = Buffer.alloc(0);
   return new Promise((resolve, reject) => {
     recorder.once("error", reject);
     recorder.stdout.on("data", (chunk: Buffer) => {
