@@ -23,4 +23,4 @@ core-install-desktop-file: core-build
 
 # Start-up time and memory of the app under Xvfb; prints figures.
 host-bench: core-build
-	cd e2e && npx tsx bench/host-startup.ts 7
+	cd e2e && ZUB_APP=$(ROOT)/$(CORE_APP) npx tsx bench/host-startup.ts 7

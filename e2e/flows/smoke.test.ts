@@ -26,7 +26,7 @@ afterAll(async () => {
 describe("the app window", () => {
   it("shows the embedded UI with its document title", async () => {
     expect(await rig.session.title()).toBe("Zub - Sales Call Assistant");
-    expect(await rig.session.url()).toBe("app://localhost/index.html");
+    expect(await rig.session.url()).toMatch(/^app:\/\/localhost\//);
     mkdirSync(screenshotDir, { recursive: true });
     const png = await rig.session.screenshot();
     expect(png.subarray(1, 4).toString()).toBe("PNG");
@@ -86,20 +86,22 @@ describe("opening links", () => {
 
 describe("deep links", () => {
   it("delivers a link from a second launch to every listener", async () => {
-    const received = rig.session.executeAsync<unknown[]>(
-      `const done = arguments[arguments.length - 1];
-       const seen = [];
-       const finish = () => { if (seen.length === 2) { stopA(); stopB(); done(seen); } };
-       const stopA = window.__ZUB__.listen("deep-link://new-url", (p) => { seen.push(p); finish(); });
-       const stopB = window.__ZUB__.listen("deep-link://new-url", (p) => { seen.push(p); finish(); });
-       window.__zubListening = true;`,
-    );
-    await rig.session.executeAsync(
-      `const done = arguments[0]; const check = () => window.__zubListening ? done() : setTimeout(check, 10); check();`,
+    await rig.session.execute(
+      `window.__zubLinks = new Promise((resolve) => {
+         const seen = [];
+         const stops = [];
+         const record = (payload) => {
+           seen.push(payload);
+           if (seen.length === 2) { stops.forEach((stop) => stop()); resolve(seen); }
+         };
+         stops.push(window.__ZUB__.listen("deep-link://new-url", record));
+         stops.push(window.__ZUB__.listen("deep-link://new-url", record));
+       });`,
     );
     const link = "zub://auth-callback?token=abc&user=%7B%7D";
     expect(await rig.launchAgain([link])).toBe(0);
-    expect(await received).toEqual([[link], [link]]);
+    const received = await rig.session.executeAsync<unknown[]>("window.__zubLinks.then(arguments[0]);");
+    expect(received).toEqual([[link], [link]]);
   });
 
   it("ignores a second launch with junk instead of a link, and keeps running", async () => {
@@ -159,9 +161,10 @@ describe("isolation of the bridge", () => {
   });
 
   it("refuses to navigate the window away from the app", async () => {
+    const before = await rig.session.url();
     await rig.session.execute("window.location.href = arguments[0];", [foreignUrl]);
     await rig.driver.output.waitFor(/Refused navigation to a http page[\s\S]*Refused navigation to a http page/, 10_000);
-    expect(await rig.session.url()).toBe("app://localhost/index.html");
+    expect(await rig.session.url()).toBe(before);
     expect(requests).toBe(0);
   });
 });

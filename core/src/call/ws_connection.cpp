@@ -92,6 +92,9 @@ asio::awaitable<ConnectOutcome> connect_stages(std::shared_ptr<Connection> conne
     if (tls_ec) co_return ConnectFailure{tls_ec.message()};
   }
 
+  // Only the standard upgrade headers: the presigned URL is all the service needs.
+  ws.set_option(websocket::stream_base::decorator(
+      [](websocket::request_type& request) { request.erase(beast::http::field::user_agent); }));
   websocket::response_type response;
   auto [handshake_ec] = co_await ws.async_handshake(response, url.host_header, url.target, use_tuple);
   if (handshake_ec) co_return ConnectFailure{handshake_failure_text(handshake_ec, response)};

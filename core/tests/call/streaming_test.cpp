@@ -83,6 +83,10 @@ TEST_F(StreamingTest, StreamsAudioAndEmitsTranscripts) {
   ASSERT_EQ(sent.size(), 8104u);
   EXPECT_EQ(Bytes(sent.begin(), sent.begin() + 8), (Bytes{0x00, 0x00, 0x1F, 0xA8, 0x00, 0x00, 0x00, 0x58}));
   EXPECT_EQ(server.last_request_target().find("/stream-transcription-websocket?"), 0u) << "the URL is used as given";
+  for (const auto& field : server.last_request_fields()) {
+    EXPECT_TRUE(field == "Host" || field == "Upgrade" || field == "Connection" || field.rfind("Sec-WebSocket-", 0) == 0)
+        << "only the standard upgrade headers, not " << field;
+  }
 
   server.send_binary(transcript_message(result_json("r1", true, "we can")));
   server.send_binary(transcript_message(result_json("r1", false, "we can sign")));

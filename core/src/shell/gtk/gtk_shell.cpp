@@ -1,5 +1,6 @@
 #include "shell/gtk/gtk_shell.h"
 
+#include <chrono>
 #include <future>
 #include <vector>
 
@@ -147,6 +148,12 @@ ShellRunResult GtkShell::run(const ShellContext& context) {
 
   int status = g_application_run(G_APPLICATION(state.app), argc, argv.data());
   state.runtime.events.detach();
+  // Work that commands queued for the main thread still runs, so none of them waits forever.
+  while (g_main_context_pending(nullptr)) g_main_context_iteration(nullptr, FALSE);
+  if (status != 0 && !state.launched) {
+    // GApplication has already said why (bad options, no session bus name); this is the summary.
+    return {status, "the application could not start (status " + std::to_string(status) + ")", false};
+  }
   if (status == 0) status = state.exit_status.load();
   return {status, std::nullopt, state.restart_requested.load()};
 }
@@ -168,6 +175,10 @@ std::optional<std::string> GtkShell::open_in_browser(const std::string& url) {
     done->set_value("Could not open the link in your browser (" + why +
                     "). Check that a default web browser is set, then try again.");
   });
+  // A launcher that never returns must not hold the command (or the app's exit) forever.
+  if (answer.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+    return "Your browser did not open the link within 20 seconds; try again, or check the default browser.";
+  }
   return answer.get();
 }
 

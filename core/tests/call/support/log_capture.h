@@ -16,19 +16,14 @@ namespace zub::call::testing {
 
 class LogCapture {
  public:
-  LogCapture() : sink_(std::make_shared<Sink>()) {
-    auto& sinks = call_log().sinks();
-    sinks.push_back(sink_);
-    call_log().set_level(spdlog::level::trace);
-  }
-  ~LogCapture() {
-    auto& sinks = call_log().sinks();
-    sinks.erase(std::remove(sinks.begin(), sinks.end(), sink_), sinks.end());
-  }
+  // The capturing sink is added once and never removed, so threads that log while a
+  // capture begins or ends never see the logger's sink list change.
+  LogCapture() : sink_(shared_sink()), first_(sink_->size()) {}
   LogCapture(const LogCapture&) = delete;
   LogCapture& operator=(const LogCapture&) = delete;
 
-  std::vector<std::string> lines() const { return sink_->lines(); }
+  // The lines logged since this capture began.
+  std::vector<std::string> lines() const { return sink_->lines_from(first_); }
 
   bool contains(const std::string& text) const {
     for (const auto& line : lines()) {
@@ -40,9 +35,13 @@ class LogCapture {
  private:
   class Sink final : public spdlog::sinks::base_sink<std::mutex> {
    public:
-    std::vector<std::string> lines() {
+    std::size_t size() {
       std::lock_guard lock(mutex_);
-      return lines_;
+      return lines_.size();
+    }
+    std::vector<std::string> lines_from(std::size_t first) {
+      std::lock_guard lock(mutex_);
+      return {lines_.begin() + static_cast<std::ptrdiff_t>(std::min(first, lines_.size())), lines_.end()};
     }
 
    protected:
@@ -54,7 +53,19 @@ class LogCapture {
    private:
     std::vector<std::string> lines_;
   };
+
+  static std::shared_ptr<Sink> shared_sink() {
+    static const std::shared_ptr<Sink> sink = [] {
+      auto made = std::make_shared<Sink>();
+      call_log().sinks().push_back(made);
+      call_log().set_level(spdlog::level::trace);
+      return made;
+    }();
+    return sink;
+  }
+
   std::shared_ptr<Sink> sink_;
+  std::size_t first_;
 };
 
 }  // namespace zub::call::testing

@@ -69,6 +69,8 @@ WsTestServer::WsTestServer(Mode mode) : mode_(mode), impl_(std::make_shared<Impl
     {
       std::lock_guard lock(mutex_);
       target_ = std::string(request.target());
+      fields_.clear();
+      for (const auto& field : request) fields_.emplace_back(field.name_string());
     }
     if (mode_ == Mode::Refuse) {
       http::response<http::string_body> response{http::status::forbidden, request.version()};
@@ -171,6 +173,11 @@ int WsTestServer::connections() const {
 std::string WsTestServer::last_request_target() const {
   std::lock_guard lock(mutex_);
   return target_;
+}
+
+std::vector<std::string> WsTestServer::last_request_fields() const {
+  std::lock_guard lock(mutex_);
+  return fields_;
 }
 
 void WsTestServer::post_outgoing(int kind, std::string data) {

@@ -46,6 +46,7 @@ class WsTestServer {
   std::vector<Bytes> messages() const;
   int connections() const;
   std::string last_request_target() const;
+  std::vector<std::string> last_request_fields() const;  // header names of the upgrade request
 
   void send_binary(Bytes message);
   void send_text(std::string text);
@@ -65,6 +66,7 @@ class WsTestServer {
   std::vector<Bytes> messages_;
   int connections_ = 0;
   std::string target_;
+  std::vector<std::string> fields_;
   std::shared_ptr<Session> session_;
   struct Impl;
   std::shared_ptr<Impl> impl_;
