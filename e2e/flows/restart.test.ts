@@ -16,8 +16,12 @@ afterAll(async () => {
 
 it("comes back after plugin:process|restart", async () => {
   await rig.driver.output.waitFor(/Zub desktop app initialized/, 10_000);
-  // The reply never arrives: the page goes away with the process image.
-  await rig.session.execute(`window.__ZUB__.invoke("plugin:process|restart"); return true;`);
+  // The reply never arrives: the page goes away with the process image. The restart is asked
+  // for after the script has answered, and should the page still vanish before the driver has
+  // the answer, that failure is the restart itself; the log line below is the real check.
+  await rig.session
+    .execute(`setTimeout(() => window.__ZUB__.invoke("plugin:process|restart")); return true;`)
+    .catch(() => undefined);
   await rig.driver.output.waitFor(/Starting again with the same arguments/, 15_000);
   await rig.driver.output.waitFor(
     /Zub desktop app initialized[\s\S]*Zub desktop app initialized[\s\S]*Page load finished/,

@@ -117,7 +117,7 @@ describe("isolation of the bridge", () => {
   let foreignUrl = "";
 
   beforeAll(async () => {
-    server = createServer((request, response) => {
+    server = createServer((_request, response) => {
       requests += 1;
       response.end("<script>window.parent.postMessage({channel:'zub-bridge',kind:'invoke',id:1,command:'plugin:app|version',args:'{}'},'*')</script>");
     });

@@ -5,11 +5,12 @@
 //   const version = await rig.invoke("plugin:app|version");
 //   await rig.close();
 
-import { mkdtempSync, rmSync } from "node:fs";
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { startDisplay, startSessionBus, type Display, type SessionBus } from "./display.ts";
 import { childrenOf, exited, freePort, start, stop, type Started } from "./processes.ts";
+import { settle } from "./page.ts";
 import { WebDriverSession } from "./webdriver-client.ts";
 
 export const repoRoot = resolve(import.meta.dirname, "../..");
@@ -18,6 +19,7 @@ export const screenshotDir = join(repoRoot, "build/e2e");
 export const displaySize = { width: 1600, height: 1000 };
 
 export interface RigOptions {
+  args?: string[]; // launch arguments after --automation (a zub:// link, for a cold start by link)
   env?: Record<string, string>; // extra environment for the app (service URLs, PulseAudio …)
   // Runs before the app starts, with its private home and environment (to install handlers…).
   prepare?: (home: string, env: Record<string, string>) => void;
@@ -36,6 +38,13 @@ export interface Rig {
   invoke(command: string, args?: unknown): Promise<InvokeResult>;
   launchAgain(args: string[]): Promise<number | null>;
   close(): Promise<void>;
+}
+
+// Saves build/e2e/<name>.png once the page has stopped animating.
+export async function saveScreenshot(session: WebDriverSession, name: string): Promise<void> {
+  await settle(session);
+  mkdirSync(screenshotDir, { recursive: true });
+  writeFileSync(join(screenshotDir, `${name}.png`), await session.screenshot());
 }
 
 export async function startRig(options: RigOptions = {}): Promise<Rig> {
@@ -74,7 +83,10 @@ export async function startRig(options: RigOptions = {}): Promise<Rig> {
     const driverUrl = `http://127.0.0.1:${port}`;
     await waitForDriver(driverUrl, driver);
 
-    const session = await WebDriverSession.create(driverUrl, { binary: appBinary, args: ["--automation"] });
+    const session = await WebDriverSession.create(driverUrl, {
+      binary: appBinary,
+      args: ["--automation", ...(options.args ?? [])],
+    });
     cleanups.push(() => session.delete().then(() => undefined, () => undefined));
     await session.setScriptTimeout(30_000);
     await waitForBridge(session);

@@ -93,6 +93,15 @@ export function childrenOf(parent: number): number[] {
   return children;
 }
 
+// Pids of every live process below `root` (children first, then theirs), not `root` itself.
+export function descendantsOf(root: number): number[] {
+  const found: number[] = [];
+  for (let index = -1; index < found.length; index++) {
+    found.push(...childrenOf(index < 0 ? root : found[index]));
+  }
+  return found;
+}
+
 export function exited(child: ChildProcess): Promise<number | null> {
   if (child.exitCode !== null) return Promise.resolve(child.exitCode);
   return new Promise((resolve) => child.once("exit", (code) => resolve(code)));

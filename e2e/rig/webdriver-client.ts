@@ -10,6 +10,9 @@ export class WebDriverError extends Error {
   }
 }
 
+// The key under which W3C WebDriver returns an element reference.
+const ELEMENT_KEY = "element-6066-11e4-a52e-4f735466cecf";
+
 export interface SessionOptions {
   binary: string;
   args?: string[];
@@ -66,6 +69,35 @@ export class WebDriverSession {
 
   setWindowRect(rect: { width: number; height: number }): Promise<{ x: number; y: number; width: number; height: number }> {
     return this.command("POST", "/window/rect", rect) as Promise<{ x: number; y: number; width: number; height: number }>;
+  }
+
+  // The first element matching a CSS selector (or an XPath starting with "/"); rejects with
+  // "no such element" when there is none.
+  async findElement(selector: string): Promise<string> {
+    const using = selector.startsWith("/") ? "xpath" : "css selector";
+    const value = (await this.command("POST", "/element", { using, value: selector })) as Record<string, string>;
+    return value[ELEMENT_KEY];
+  }
+
+  // Clicks the element as the mouse would (scrolled into view, at its centre).
+  async click(selector: string): Promise<void> {
+    const element = await this.findElement(selector);
+    await this.command("POST", `/element/${element}/click`, {});
+  }
+
+  // Presses and releases each key in turn, as a user typing on the keyboard.
+  async pressKeys(...keys: string[]): Promise<void> {
+    const actions = keys.flatMap((key) => [
+      { type: "keyDown", value: key },
+      { type: "keyUp", value: key },
+    ]);
+    await this.command("POST", "/actions", { actions: [{ type: "key", id: "keyboard", actions }] });
+    await this.command("DELETE", "/actions");
+  }
+
+  // Reloads the page, as after a restart of the UI; resolves once the new page has loaded.
+  refresh(): Promise<unknown> {
+    return this.command("POST", "/refresh", {});
   }
 
   // PNG bytes of the window's page.

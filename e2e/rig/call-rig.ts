@@ -1,0 +1,76 @@
+// Everything a live call needs around the app: a private PulseAudio whose microphone hears
+// what the flow says, the local service with its recogniser, a tap on the speech stream, and
+// the app itself, signed in by the service's own sign-in link and showing its main view.
+//
+//   const call = await startCallRig();
+//   const url = await call.newStreamingUrl();
+//   await call.log.invoke("start_call", { websocketUrl: url, deviceId: null });
+//   await call.voice.say("our budget is approved for this year");
+//   await call.close();
+
+import { signInInBrowser } from "./browser-sign-in.ts";
+import { startLocalService, type LocalService } from "./local-service.ts";
+import { CallLog, waitUntil } from "./page.ts";
+import { startPulseAudio, type PulseAudio } from "./pulse-audio.ts";
+import { createVoice, type Voice } from "./speech.ts";
+import { startStreamTap, type StreamTap } from "./stream-tap.ts";
+import { requestTranscriptionSession, tokenOf } from "./transcription-session.ts";
+import { startRig, type Rig } from "./app-rig.ts";
+
+export interface CallRig {
+  app: Rig;
+  service: LocalService;
+  pulse: PulseAudio;
+  tap: StreamTap;
+  voice: Voice;
+  log: CallLog;
+  // A fresh session asked for from the page, its URL routed through the tap.
+  newStreamingUrl(faults?: Record<string, string>): Promise<string>;
+  close(): Promise<void>;
+}
+
+export const demoAccount = { name: "Dana Demo", email: "demo@zub.local" };
+
+export async function startCallRig(): Promise<CallRig> {
+  const cleanups: (() => Promise<void> | void)[] = [];
+  const close = async () => {
+    for (const cleanup of cleanups.reverse()) {
+      try {
+        await cleanup();
+      } catch {
+        // keep tearing the rest down
+      }
+    }
+  };
+  try {
+    const pulse = await startPulseAudio();
+    cleanups.push(() => pulse.close());
+    const service = await startLocalService({ seed: true });
+    cleanups.push(() => service.close());
+    const tap = await startStreamTap(service.url);
+    cleanups.push(() => tap.close());
+    const voice = createVoice(pulse.clientEnv);
+    cleanups.push(() => voice.close());
+
+    const link = await signInInBrowser(`${service.url}/desktop-auth`, demoAccount);
+    const app = await startRig({ env: { ZUB_SERVICE_URL: service.url, ...pulse.clientEnv }, args: [link] });
+    cleanups.push(() => app.close());
+    await waitUntil(app.session, `document.querySelector('nav[aria-label="Main"]')`, "the main view");
+    const log = await CallLog.install(app.session);
+    const token = tokenOf(link);
+
+    return {
+      app,
+      service,
+      pulse,
+      tap,
+      voice,
+      log,
+      newStreamingUrl: async (faults) => tap.through((await requestTranscriptionSession(app.session, token, faults)).websocketUrl),
+      close,
+    };
+  } catch (error) {
+    await close();
+    throw error;
+  }
+}
