@@ -24,7 +24,7 @@ using Clock = std::chrono::steady_clock;
 
 class NullEmitter final : public zub::shell::EventEmitter {
  public:
-  void emit(std::string_view, const nlohmann::json&) override {}
+  void emit(std::string_view, const nlohmann::ordered_json&) override {}
 };
 
 void BM_ChunkToSocketDelay(benchmark::State& state) {

@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   zub::call::TranscriptProcessor processor("fuzz", count);
   for (int pass = 0; pass < 2; ++pass) {
     for (const auto& segment : processor.process(*event)) {
-      const std::string text = zub::call::to_shell_json(zub::call::transcript_event(segment)).dump();
+      const std::string text = zub::call::transcript_event(segment).dump();
       if (text.empty()) std::abort();
     }
   }

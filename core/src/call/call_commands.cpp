@@ -28,11 +28,11 @@ using shell::CommandContext;
 using shell::CommandOutcome;
 
 CommandOutcome reject(const Error& error) { return CommandOutcome::error(error.display_text()); }
-CommandOutcome resolve(const ordered_json& value) { return CommandOutcome::ok(to_shell_json(value)); }
+CommandOutcome resolve(const ordered_json& value) { return CommandOutcome::ok(value); }
 
 void emit(CommandContext& ctx, const char* type) {
   try {
-    ctx.events.emit(kCallEventChannel, to_shell_json(simple_event(type)));
+    ctx.events.emit(kCallEventChannel, simple_event(type));
   } catch (const std::exception&) {
     // A failed emit is ignored.
   }

@@ -59,9 +59,4 @@ ordered_json audio_device_json(const std::string& name, bool is_default) {
   return device;
 }
 
-nlohmann::json to_shell_json(const ordered_json& value) {
-  // Both are nlohmann values; going through the text keeps every number type intact.
-  return nlohmann::json::parse(value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
-}
-
 }  // namespace zub::call

@@ -24,7 +24,4 @@ ordered_json call_session_json(const std::string& id, const std::string& started
 ordered_json call_result_json(const std::string& session_id, double duration_secs, std::uint64_t segments);
 ordered_json audio_device_json(const std::string& name, bool is_default);
 
-// The shell's contract carries plain nlohmann::json.
-nlohmann::json to_shell_json(const ordered_json& value);
-
 }  // namespace zub::call

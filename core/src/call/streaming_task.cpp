@@ -39,7 +39,7 @@ enum class SendOutcome { Sent, Failed, Stopped };
 
 void emit(const StreamingTaskParams& params, const ordered_json& payload) {
   try {
-    params.events->emit(kCallEventChannel, to_shell_json(payload));
+    params.events->emit(kCallEventChannel, payload);
   } catch (const std::exception&) {
     // A failed emit changes nothing for the stream.
   }

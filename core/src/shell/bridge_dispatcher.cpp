@@ -18,8 +18,8 @@ std::string shown_name(std::string_view command) {
   return command.size() <= kShown ? std::string(command) : std::string(command.substr(0, kShown)) + "…";
 }
 
-std::string to_text(const json& value) {
-  return value.dump(-1, ' ', false, json::error_handler_t::replace);
+std::string to_text(const nlohmann::ordered_json& value) {
+  return value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 boost::asio::awaitable<BridgeReply> run_command(CommandHandler handler, std::string name, json args,

@@ -26,20 +26,21 @@
 
 namespace zub::shell {
 
-// What a command answers: a JSON value, or the display text of its error.
+// What a command answers: a JSON value (its keys stay in the order they were written),
+// or the display text of its error.
 class CommandOutcome {
  public:
-  static CommandOutcome ok(nlohmann::json value) { return CommandOutcome(std::move(value), {}, true); }
+  static CommandOutcome ok(nlohmann::ordered_json value) { return CommandOutcome(std::move(value), {}, true); }
   static CommandOutcome error(std::string message) { return CommandOutcome({}, std::move(message), false); }
 
   bool is_ok() const { return ok_; }
-  const nlohmann::json& value() const { return value_; }
+  const nlohmann::ordered_json& value() const { return value_; }
   const std::string& error_message() const { return error_; }
 
  private:
-  CommandOutcome(nlohmann::json value, std::string error, bool ok)
+  CommandOutcome(nlohmann::ordered_json value, std::string error, bool ok)
       : value_(std::move(value)), error_(std::move(error)), ok_(ok) {}
-  nlohmann::json value_;
+  nlohmann::ordered_json value_;
   std::string error_;
   bool ok_;
 };

@@ -7,10 +7,11 @@ namespace zub::shell {
 
 // Delivers a named event with a JSON payload to every listener in the UI.
 // Safe to call from any thread; delivery happens later on the UI's thread.
+// Payloads keep their keys in the order they were written: the UI's documented shapes fix it.
 class EventEmitter {
  public:
   virtual ~EventEmitter() = default;
-  virtual void emit(std::string_view event, const nlohmann::json& payload) = 0;
+  virtual void emit(std::string_view event, const nlohmann::ordered_json& payload) = 0;
 };
 
 }  // namespace zub::shell

@@ -14,8 +14,8 @@ void EventHub::detach() {
   sink_ = nullptr;
 }
 
-void EventHub::emit(std::string_view event, const nlohmann::json& payload) {
-  std::string text = payload.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+void EventHub::emit(std::string_view event, const nlohmann::ordered_json& payload) {
+  std::string text = payload.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
   std::lock_guard lock(mutex_);
   if (!sink_) {
     logger("shell")->debug("Event {} dropped: no window is listening yet", event);

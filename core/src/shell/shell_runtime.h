@@ -26,7 +26,7 @@ class EventHub final : public EventEmitter {
 
   void attach(Sink sink);
   void detach();
-  void emit(std::string_view event, const nlohmann::json& payload) override;
+  void emit(std::string_view event, const nlohmann::ordered_json& payload) override;
 
  private:
   std::mutex mutex_;  // guards sink_; taken alone

@@ -1,4 +1,5 @@
 #include "call/call_events.h"
+#include "shell/command.h"
 
 #include <gtest/gtest.h>
 
@@ -28,12 +29,10 @@ TEST(CallEventsJson, ShapesAndKeyOrder) {
   EXPECT_EQ(json["start_time"], nullptr);
 }
 
-// Converting to the shell's JSON keeps every value.
-TEST(CallEventsJson, ShellConversionKeepsValues) {
-  const auto converted = to_shell_json(call_result_json("id1", 12.5, 7));
-  EXPECT_EQ(converted["session_id"], "id1");
-  EXPECT_EQ(converted["duration_secs"], 12.5);
-  EXPECT_EQ(converted["transcript_segments"], 7u);
+// A result handed to the shell keeps its values and the order its keys were written in.
+TEST(CallEventsJson, ShellKeepsValuesAndKeyOrder) {
+  const auto outcome = shell::CommandOutcome::ok(call_result_json("id1", 12.5, 7));
+  EXPECT_EQ(outcome.value().dump(), R"({"session_id":"id1","duration_secs":12.5,"transcript_segments":7})");
 }
 
 }  // namespace

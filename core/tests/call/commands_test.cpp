@@ -229,7 +229,7 @@ TEST(GetAudioDevices, ListsInputsWithTheDefaultMarked) {
   harness.add_device({.name = "USB Headset"});
   auto outcome = harness.run("get_audio_devices");
   ASSERT_TRUE(outcome.is_ok()) << outcome.error_message();
-  EXPECT_EQ(outcome.value(), nlohmann::json::parse(R"([
+  EXPECT_EQ(outcome.value(), nlohmann::ordered_json::parse(R"([
       {"id":"Built-in Microphone","name":"Built-in Microphone","is_default":false},
       {"id":"USB Headset","name":"USB Headset","is_default":true},
       {"id":"USB Headset","name":"USB Headset","is_default":true}])"));

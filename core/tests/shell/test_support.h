@@ -18,7 +18,7 @@ namespace zub::shell::testing {
 
 class RecordingEmitter final : public EventEmitter {
  public:
-  void emit(std::string_view event, const nlohmann::json& payload) override {
+  void emit(std::string_view event, const nlohmann::ordered_json& payload) override {
     std::lock_guard lock(mutex_);
     events_.emplace_back(std::string(event), payload);
   }

@@ -14,7 +14,7 @@ namespace zub::call::testing {
 
 class RecordingEmitter final : public shell::EventEmitter {
  public:
-  void emit(std::string_view event, const nlohmann::json& payload) override {
+  void emit(std::string_view event, const nlohmann::ordered_json& payload) override {
     {
       std::lock_guard lock(mutex_);
       channels_.emplace_back(event);
