@@ -62,7 +62,7 @@ void BM_ChunkToSocketDelay(benchmark::State& state) {
 
   std::vector<double> delays_us;
   for (auto _ : state) {
-    audio::PcmBytes chunk(8000, 0x11);
+    zub::audio::PcmBytes chunk(8000, 0x11);
     std::unique_lock lock(mutex);
     const std::uint64_t before = sent;
     const auto started = Clock::now();

@@ -1,6 +1,7 @@
 #include "call/capture_thread.h"
 
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -131,12 +132,48 @@ void run_capture(CaptureParams params) {
   // bounded time, so a streaming task that stopped draining cannot keep the microphone open.
   if (rest) params.queue->push_within(std::move(*rest), params.timings.final_flush_wait);
   drops.report(/*force=*/true);
-  stream.value().reset();  // capture stops; no callback runs after this
+  // Let go of the queue before the device: once the stream is gone, nothing of this
+  // thread may still depend on the streaming side (its queue lives on the async pool).
+  params.queue.reset();
+  stream.value().reset();  // capture stops; no callback runs after this, and its queue handle is gone
   call_log().info("Audio capture stopped");
 }
 
+namespace {
+
+struct RunningThreads {
+  std::mutex mutex;  // guards count; taken alone
+  std::condition_variable changed;
+  std::size_t count = 0;
+};
+
+RunningThreads& running_threads() {
+  // Never destroyed: a detached thread may still finish while the process exits.
+  static RunningThreads* running = new RunningThreads;
+  return *running;
+}
+
+}  // namespace
+
 void start_capture_thread(CaptureParams params) {
-  std::thread(run_capture, std::move(params)).detach();
+  RunningThreads& running = running_threads();
+  {
+    std::lock_guard lock(running.mutex);
+    ++running.count;
+  }
+  std::thread([params = std::move(params), &running]() mutable {
+    run_capture(std::move(params));  // the moved-to parameter is gone once this statement ends
+    // Notified under the lock, so a waiter that returns can rely on this thread being done with `running`.
+    std::lock_guard lock(running.mutex);
+    --running.count;
+    running.changed.notify_all();
+  }).detach();
+}
+
+bool wait_for_capture_threads(std::chrono::milliseconds limit) {
+  RunningThreads& running = running_threads();
+  std::unique_lock lock(running.mutex);
+  return running.changed.wait_for(lock, limit, [&] { return running.count == 0; });
 }
 
 }  // namespace zub::call

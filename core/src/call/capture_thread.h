@@ -4,6 +4,7 @@
 // set flushes the last partial chunk and closes the device. It only logs; the UI never
 // hears from it.
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -30,5 +31,10 @@ void run_capture(CaptureParams params);
 
 // Starts run_capture on a detached thread.
 void start_capture_thread(CaptureParams params);
+
+// Waits until every capture thread started by start_capture_thread has finished and let
+// go of what it held; false if some are still running after `limit`. For orderly
+// shutdown and for tests, which must not tear down the async pool under a live thread.
+bool wait_for_capture_threads(std::chrono::milliseconds limit);
 
 }  // namespace zub::call

@@ -110,7 +110,10 @@ class StreamSession {
     const Bytes message = encode_audio_event(chunk);
     auto executor = co_await asio::this_coro::executor;
     auto watchdog = std::make_shared<Watchdog>(executor, params_.stop_flag, params_.timings.send_timeout,
-                                               params_.timings.tick, [connection = connection_] { connection->drop(); });
+                                               params_.timings.tick, [connection = connection_] {
+                                                 call_log().debug("A send is stuck or the call stops: dropping the connection");
+                                                 connection->drop();
+                                               });
     watchdog->start();
     const error_code ec = co_await connection_->write_binary(message);
     watchdog->cancel();

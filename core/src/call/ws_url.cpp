@@ -1,5 +1,10 @@
 #include "call/ws_url.h"
 
+// GCC 12 at -O3 reports a false -Wrestrict inside std::string::replace (GCC bug 105329).
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ == 12
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
+
 #include <algorithm>
 #include <cctype>
 
@@ -22,8 +27,10 @@ void replace_all(std::string& text, std::string_view needle, std::string_view re
 }  // namespace
 
 std::string WsUrl::redacted() const {
-  const std::string path = target.substr(0, target.find('?'));
-  return std::string(secure ? "wss" : "ws") + "://" + host_header + path;
+  std::string text(secure ? "wss://" : "ws://");
+  text.append(host_header);
+  text.append(target, 0, target.find('?'));
+  return text;
 }
 
 std::optional<WsUrl> parse_ws_url(std::string_view url) {
@@ -74,7 +81,8 @@ std::optional<WsUrl> parse_ws_url(std::string_view url) {
   parsed.host = std::string(host);
   parsed.port = port.empty() ? (parsed.secure ? "443" : "80") : std::string(port);
   parsed.host_header = std::string(authority);
-  parsed.target = target.empty() ? "/" : (target.front() == '?' ? "/" + std::string(target) : std::string(target));
+  parsed.target.assign(target.empty() || target.front() == '?' ? "/" : "");
+  parsed.target.append(target);
   return parsed;
 }
 

@@ -17,6 +17,7 @@
 #include "audio/fake/fake_audio_system.h"
 #include "call/call_commands.h"
 #include "call/call_state.h"
+#include "call/capture_thread.h"
 #include "recording_emitter.h"
 
 namespace zub::call::testing {
@@ -66,6 +67,7 @@ class CallHarness {
       if (state_->active_call->call) state_->active_call->call->stop_flag->store(true);
     }
     for (auto& device : devices_) device->wait_until_closed();
+    wait_for_capture_threads(std::chrono::seconds(10));
     work_.reset();
     io_.stop();
     for (auto& thread : threads_) thread.join();
