@@ -5,7 +5,9 @@
 import { spawn } from "node:child_process";
 
 const RATE = 16000;
-const VOICE_LEVEL = 300; // of 32767, as loud as the quietest speech flite makes
+// Of 32767: as loud as the quietest speech flite makes. The bench uses the same level on the
+// wire, so both ends agree on where a sentence stops.
+export const VOICE_LEVEL = 300;
 
 export interface SinkListener {
   // Epoch ms at which the last voiced sample heard so far sounded in the sink.

@@ -18,7 +18,7 @@ import { startCallRig, type CallRig } from "../rig/call-rig.ts";
 import { descendantsOf } from "../rig/processes.ts";
 import type { CallLogEntry, TranscriptSegment } from "../rig/page.ts";
 import type { TapMessage } from "../rig/stream-tap.ts";
-import { listenToSink, type SinkListener } from "./sink-listener.ts";
+import { listenToSink, VOICE_LEVEL, type SinkListener } from "./sink-listener.ts";
 
 const SENTENCES = [
   "please send me the pricing proposal by friday",
@@ -34,7 +34,6 @@ const SENTENCES = [
 ];
 const CALL_SECONDS = 60;
 const IDLE_SECONDS = 10;
-const VOICE_LEVEL = 1000; // peak above which a chunk holds voice (of 32767)
 const CLOCK_TICKS_PER_SECOND = 100; // Linux USER_HZ
 
 type TranscriptEntry = { kind: "event"; at: number; payload: { type: "transcript"; segment: TranscriptSegment } };
