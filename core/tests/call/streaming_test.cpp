@@ -254,11 +254,12 @@ class StalledServerTest : public StreamingTest {
   }
 
   // Feeds paced audio until the stalled server has backed the socket up so far that the
-  // stream took no chunk for the time 100 chunks need to arrive (the queue overflowed),
-  // or until the stream has ended.
+  // queue stayed full for over a second (two drop reports, which come at most once a
+  // second), or until the stream has ended. One overflow alone is not enough: on a busy
+  // machine a slow but working stream can let the queue fill for a moment.
   bool fill_until_stalled() {
     for (int i = 0; i < 20000; ++i) {
-      if (logs.contains("Audio queue full")) return true;
+      if (logs.count("Audio queue full") >= 2) return true;
       mic->deliver(std::vector<float>(4000, 0.25f));
       if (harness.events().wait_for("stopped", 1, 5ms)) return true;
     }

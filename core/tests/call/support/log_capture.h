@@ -25,11 +25,13 @@ class LogCapture {
   // The lines logged since this capture began.
   std::vector<std::string> lines() const { return sink_->lines_from(first_); }
 
-  bool contains(const std::string& text) const {
-    for (const auto& line : lines()) {
-      if (line.find(text) != std::string::npos) return true;
-    }
-    return false;
+  bool contains(const std::string& text) const { return count(text) > 0; }
+
+  // How many lines hold `text`.
+  std::size_t count(const std::string& text) const {
+    std::size_t seen = 0;
+    for (const auto& line : lines()) seen += line.find(text) != std::string::npos ? 1 : 0;
+    return seen;
   }
 
  private:
