@@ -14,7 +14,7 @@ namespace zub::call {
 namespace {
 
 using audio::FakeAudioSystem;
-using audio::FakeDeviceSpec;
+using audio::FakeDeviceSetup;
 using audio::PcmBytes;
 using audio::SampleFormat;
 using testing::LogCapture;
@@ -169,17 +169,17 @@ TEST_F(CaptureTest, StreamErrorIsLoggedAndCaptureContinues) {
 TEST(CaptureFailures, LogAndEnd) {
   struct Case {
     const char* name;
-    std::optional<FakeDeviceSpec> device;  // the default input, if any
+    std::optional<FakeDeviceSetup> device;  // the default input, if any
     const char* log;
   };
   const std::vector<Case> cases = {
       {"no device", std::nullopt, "Audio device not found"},
-      {"config unreadable", FakeDeviceSpec{.name = "Mic", .config_error = "device busy"},
+      {"config unreadable", FakeDeviceSetup{.name = "Mic", .config_error = "device busy"},
        "Failed to get audio config: device busy"},
-      {"other sample format", FakeDeviceSpec{.name = "Mic", .config = {48000, 2, SampleFormat::Other}},
+      {"other sample format", FakeDeviceSetup{.name = "Mic", .config = {48000, 2, SampleFormat::Other}},
        "Unsupported sample format"},
-      {"build fails", FakeDeviceSpec{.name = "Mic", .build_fails = true}, "Failed to build audio stream"},
-      {"start fails", FakeDeviceSpec{.name = "Mic", .play_error = "no permission"},
+      {"build fails", FakeDeviceSetup{.name = "Mic", .build_fails = true}, "Failed to build audio stream"},
+      {"start fails", FakeDeviceSetup{.name = "Mic", .play_error = "no permission"},
        "Failed to start audio stream: no permission"},
   };
   for (const auto& c : cases) {

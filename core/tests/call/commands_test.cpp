@@ -13,7 +13,7 @@
 namespace zub::call {
 namespace {
 
-using audio::FakeDeviceSpec;
+using audio::FakeDeviceSetup;
 using audio::SampleFormat;
 using testing::CallHarness;
 using testing::LogCapture;

@@ -10,7 +10,7 @@ class FakeInputStream final : public InputStream {
   ~FakeInputStream() override { device_->on_stream_gone(); }
 
   AudioResult<std::monostate> play() override {
-    if (device_->spec_.play_error) return AudioResult<std::monostate>::failure(*device_->spec_.play_error);
+    if (device_->setup_.play_error) return AudioResult<std::monostate>::failure(*device_->setup_.play_error);
     device_->on_stream_playing();
     return std::monostate{};
   }
@@ -20,19 +20,19 @@ class FakeInputStream final : public InputStream {
 };
 
 AudioResult<std::string> FakeDevice::name() const {
-  if (spec_.name_fails) return AudioResult<std::string>::failure("device name unavailable");
-  return spec_.name;
+  if (setup_.name_fails) return AudioResult<std::string>::failure("device name unavailable");
+  return setup_.name;
 }
 
 AudioResult<InputConfig> FakeDevice::default_input_config() const {
-  if (spec_.config_error) return AudioResult<InputConfig>::failure(*spec_.config_error);
-  return spec_.config;
+  if (setup_.config_error) return AudioResult<InputConfig>::failure(*setup_.config_error);
+  return setup_.config;
 }
 
 AudioResult<std::unique_ptr<InputStream>> FakeDevice::build_input_stream(const InputConfig&, DataCallback on_data,
                                                                          ErrorCallback on_error) {
   using Result = AudioResult<std::unique_ptr<InputStream>>;
-  if (spec_.build_fails) return Result::failure("build failed");
+  if (setup_.build_fails) return Result::failure("build failed");
   {
     std::lock_guard lock(mutex_);
     on_data_ = std::move(on_data);
@@ -120,10 +120,10 @@ DevicePtr FakeAudioHost::default_input_device() {
   return nullptr;
 }
 
-std::shared_ptr<FakeDevice> FakeAudioHost::add_device(FakeDeviceSpec spec) {
+std::shared_ptr<FakeDevice> FakeAudioHost::add_device(FakeDeviceSetup setup) {
   std::lock_guard lock(mutex_);
-  names_.push_back(spec.name);
-  devices_.push_back(std::make_shared<FakeDevice>(std::move(spec)));
+  names_.push_back(setup.name);
+  devices_.push_back(std::make_shared<FakeDevice>(std::move(setup)));
   return devices_.back();
 }
 

@@ -20,7 +20,7 @@
 
 namespace zub::audio {
 
-struct FakeDeviceSpec {
+struct FakeDeviceSetup {
   std::string name;
   bool name_fails = false;  // name() answers with an error
   bool has_input = true;
@@ -32,9 +32,9 @@ struct FakeDeviceSpec {
 
 class FakeDevice final : public AudioDevice, public std::enable_shared_from_this<FakeDevice> {
  public:
-  explicit FakeDevice(FakeDeviceSpec spec) : spec_(std::move(spec)) {}
+  explicit FakeDevice(FakeDeviceSetup setup) : setup_(std::move(setup)) {}
 
-  bool has_input() const override { return spec_.has_input; }
+  bool has_input() const override { return setup_.has_input; }
   AudioResult<std::string> name() const override;
   AudioResult<InputConfig> default_input_config() const override;
   AudioResult<std::unique_ptr<InputStream>> build_input_stream(const InputConfig& config, DataCallback on_data,
@@ -59,7 +59,7 @@ class FakeDevice final : public AudioDevice, public std::enable_shared_from_this
   void on_stream_gone();
   void on_stream_playing();
 
-  FakeDeviceSpec spec_;
+  FakeDeviceSetup setup_;
   mutable std::mutex mutex_;  // guards the stream state below; held while a callback runs
   std::condition_variable changed_;
   DataCallback on_data_;
@@ -74,7 +74,7 @@ class FakeAudioHost final : public AudioHost {
   AudioResult<std::vector<DevicePtr>> devices() override;
   DevicePtr default_input_device() override;
 
-  std::shared_ptr<FakeDevice> add_device(FakeDeviceSpec spec);
+  std::shared_ptr<FakeDevice> add_device(FakeDeviceSetup setup);
   void set_default_input(std::optional<std::string> name);
   void set_list_error(std::optional<std::string> text);
 
@@ -89,7 +89,7 @@ class FakeAudioHost final : public AudioHost {
 class FakeAudioSystem final : public AudioSystem {
  public:
   std::shared_ptr<AudioHost> default_host() override { return host_; }
-  std::shared_ptr<FakeDevice> add_device(FakeDeviceSpec spec) { return host_->add_device(std::move(spec)); }
+  std::shared_ptr<FakeDevice> add_device(FakeDeviceSetup setup) { return host_->add_device(std::move(setup)); }
   void set_default_input(std::optional<std::string> name) { host_->set_default_input(std::move(name)); }
   void set_list_error(std::optional<std::string> text) { host_->set_list_error(std::move(text)); }
 

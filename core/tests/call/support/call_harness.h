@@ -92,9 +92,9 @@ class CallHarness {
     return run("start_call", {{"websocketUrl", url}, {"deviceId", device_id}});
   }
 
-  std::shared_ptr<audio::FakeDevice> add_device(audio::FakeDeviceSpec spec, bool is_default = false) {
-    const std::string name = spec.name;
-    auto device = audio_->add_device(std::move(spec));
+  std::shared_ptr<audio::FakeDevice> add_device(audio::FakeDeviceSetup setup, bool is_default = false) {
+    const std::string name = setup.name;
+    auto device = audio_->add_device(std::move(setup));
     devices_.push_back(device);
     if (is_default) audio_->set_default_input(name);
     return device;
