@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "call/event_stream.h"
 #include "call_harness.h"
 #include "log_capture.h"
@@ -245,32 +247,29 @@ class StalledServerTest : public StreamingTest {
   explicit StalledServerTest(std::chrono::milliseconds send_timeout = 300ms)
       : StreamingTest(WsTestServer::Mode::Stall, with_send_timeout(send_timeout)) {}
 
-  void SetUp() override {
-#if defined(__SANITIZE_THREAD__)
-    // TODO(issue 3): under ThreadSanitizer the stream sometimes stops making progress once
-    // the socket backs up (no timer left pending); the debug and asan runs cover this.
-    GTEST_SKIP() << "stalled-socket tests hang under ThreadSanitizer";
-#endif
-  }
-
-  // Feeds paced audio until the stalled server has backed the socket up so far that the
-  // queue stayed full for over a second (two drop reports, which come at most once a
-  // second), or until the stream has ended. One overflow alone is not enough: on a busy
-  // machine a slow but working stream can let the queue fill for a moment.
-  bool fill_until_stalled() {
+  // Feeds paced audio until `done` holds or the stream has ended.
+  bool feed_until(const std::function<bool()>& done) {
     for (int i = 0; i < 20000; ++i) {
-      if (logs.count("Audio queue full") >= 2) return true;
+      if (done()) return true;
       mic->deliver(std::vector<float>(4000, 0.25f));
       if (harness.events().wait_for("stopped", 1, 5ms)) return true;
     }
     return false;
+  }
+
+  // Until the stalled server has backed the socket up so far that the queue stayed full
+  // for over a second (two drop reports, which come at most once a second). One overflow
+  // alone is not enough: on a busy machine a slow but working stream can fill it a moment.
+  bool fill_until_stalled() {
+    return feed_until([this] { return logs.count("Audio queue full") >= 2; });
   }
 };
 
 // A send that makes no progress fails the stream: logged, then stopped; the microphone closes.
 TEST_F(StalledServerTest, StalledSendEndsTheCall) {
   start_connected();
-  ASSERT_TRUE(fill_until_stalled());
+  // However slowly the stream runs, paced audio backs the socket up in the end.
+  ASSERT_TRUE(feed_until([] { return false; }));
   ASSERT_TRUE(harness.events().wait_for("stopped"));
   EXPECT_EQ(types_after_connecting(), (std::vector<std::string>{"connected", "stopped"})) << "the cause is only logged";
   EXPECT_TRUE(logs.contains("Failed to send audio: "));
