@@ -9,7 +9,7 @@
 import { mkdtempSync, readFileSync, readdirSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { appBinary } from "../rig/app-rig.ts";
+import { appBinary, appEnvironment } from "../rig/app-rig.ts";
 import { startDisplay, startSessionBus } from "../rig/display.ts";
 import { start, stop } from "../rig/processes.ts";
 
@@ -67,15 +67,7 @@ async function main() {
   const display = await startDisplay();
   const bus = await startSessionBus();
   const home = mkdtempSync(join(tmpdir(), "zub-bench-"));
-  const env = {
-    PATH: process.env.PATH ?? "/usr/bin:/bin",
-    HOME: home,
-    DISPLAY: display.name,
-    DBUS_SESSION_BUS_ADDRESS: bus.address,
-    XDG_DATA_HOME: join(home, "data"),
-    XDG_CACHE_HOME: join(home, "cache"),
-    ZUB_LOG: "debug",
-  };
+  const env = appEnvironment(home, display, bus);
   const startups: number[] = [];
   let lastMemory: Memory[] = [];
   try {

@@ -41,6 +41,21 @@ export interface Rig {
 }
 
 // Saves build/e2e/<name>.png once the page has stopped animating.
+// The environment the app runs in under the rig: its own home, display and session bus,
+// so it never touches the user's profile, screen or keyring.
+export function appEnvironment(home: string, display: Display, bus: SessionBus): Record<string, string> {
+  return {
+    PATH: process.env.PATH ?? "/usr/bin:/bin",
+    HOME: home,
+    DISPLAY: display.name,
+    DBUS_SESSION_BUS_ADDRESS: bus.address,
+    XDG_DATA_HOME: join(home, "data"),
+    XDG_CACHE_HOME: join(home, "cache"),
+    XDG_CONFIG_HOME: join(home, "config"),
+    ZUB_LOG: "debug",
+  };
+}
+
 export async function saveScreenshot(session: WebDriverSession, name: string): Promise<void> {
   await settle(session);
   mkdirSync(screenshotDir, { recursive: true });
@@ -60,17 +75,7 @@ export async function startRig(options: RigOptions = {}): Promise<Rig> {
     const bus: SessionBus = await startSessionBus();
     cleanups.push(() => bus.close());
 
-    const env: Record<string, string> = {
-      PATH: process.env.PATH ?? "/usr/bin:/bin",
-      HOME: home,
-      DISPLAY: display.name,
-      DBUS_SESSION_BUS_ADDRESS: bus.address,
-      XDG_DATA_HOME: join(home, "data"),
-      XDG_CACHE_HOME: join(home, "cache"),
-      XDG_CONFIG_HOME: join(home, "config"),
-      ZUB_LOG: "debug",
-      ...options.env,
-    };
+    const env: Record<string, string> = { ...appEnvironment(home, display, bus), ...options.env };
     options.prepare?.(home, env);
     const port = await freePort();
     const driver = start("WebKitWebDriver", [`--port=${port}`, "--host=127.0.0.1"], { env });
