@@ -10,6 +10,10 @@ const FOUNDATION = ["api", "auth", "shell", "i18n", "theme"];
 const AREAS = ["live_call", "review", "home", "practice", "settings", "onboarding", "update"];
 const dir = (name) => `./${name}`;
 
+// Areas are ordered too: an area may import the ones below it, never one above or beside it.
+// settings, onboarding, update  <-  live_call  <-  review  <-  home, practice
+const AREA_LEVEL = { settings: 0, onboarding: 0, update: 0, live_call: 1, review: 2, home: 3, practice: 3 };
+
 const zones = [
   { target: "./common", from: [...FOUNDATION, ...AREAS].map(dir), message: "common is the bottom layer." },
   ...FOUNDATION.map((name) => ({
@@ -19,8 +23,8 @@ const zones = [
   })),
   ...AREAS.map((name) => ({
     target: dir(name),
-    from: AREAS.filter((other) => other !== name).map(dir),
-    message: "Areas do not import each other; move what they share down to common or the foundation.",
+    from: AREAS.filter((other) => other !== name && AREA_LEVEL[other] >= AREA_LEVEL[name]).map(dir),
+    message: "An area imports only the areas below it (settings, onboarding, update <- live_call <- review <- home, practice).",
   })),
 ];
 
