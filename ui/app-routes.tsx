@@ -7,7 +7,7 @@ import { CallDetailPlaceholder } from "./review/CallDetailPlaceholder";
 import { CallLibraryPlaceholder } from "./review/CallLibraryPlaceholder";
 import { PracticeDashboardPlaceholder } from "./practice/PracticeDashboardPlaceholder";
 import { PracticeSessionPlaceholder } from "./practice/PracticeSessionPlaceholder";
-import { SettingsPlaceholder } from "./settings/SettingsPlaceholder";
+import { SettingsScreen } from "./settings/SettingsScreen";
 
 export function AppRoutes({ location }: { location: Location }) {
   return (
@@ -18,7 +18,8 @@ export function AppRoutes({ location }: { location: Location }) {
       <Route path="/training" element={<PracticeDashboardPlaceholder />} />
       <Route path="/training/:id" element={<PracticeSessionPlaceholder />} />
       <Route path="/library" element={<CallLibraryPlaceholder />} />
-      <Route path="/settings" element={<SettingsPlaceholder />} />
+      {/* The calendar connections panel of the home area goes in as `integrationsPanel`. */}
+      <Route path="/settings" element={<SettingsScreen />} />
       {/* The page is first loaded as /index.html; anything unknown also lands on Home. */}
       <Route path="*" element={<Navigate to="/" replace />} />
     </Routes>

@@ -7,7 +7,7 @@ import "./styles.css";
 import { AppRoutes } from "./app-routes";
 import { AuthProvider } from "./auth/auth-context";
 import { AuthSession } from "./auth/auth-session";
-import { OnboardingPlaceholder } from "./onboarding/OnboardingPlaceholder";
+import { OnboardingScreen } from "./onboarding/OnboardingScreen";
 import { AppRoot } from "./shell/AppRoot";
 import { AppErrorBoundary } from "./shell/AppErrorBoundary";
 import { createQueryClient } from "./shell/query-client";
@@ -25,7 +25,7 @@ createRoot(document.getElementById("root")!).render(
             <BrowserRouter>
               <AppRoot
                 renderRoutes={(location) => <AppRoutes location={location} />}
-                renderOnboarding={(props) => <OnboardingPlaceholder {...props} />}
+                renderOnboarding={(props) => <OnboardingScreen {...props} />}
               />
             </BrowserRouter>
           </AuthProvider>
