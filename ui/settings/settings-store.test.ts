@@ -1,0 +1,186 @@
+import { startLoopbackServer, type LoopbackServer, type RecordedRequest, type Reply } from "../common/testing/loopback-server";
+import { installFakeBridge, type FakeBridge } from "../shell/testing/fake-bridge";
+import { authTokens } from "../auth/token-store";
+import type { UserSettings } from "../api/settings";
+import { FALLBACK_SETTINGS } from "./settings-record";
+import { SettingsStore } from "./settings-store";
+
+let server: LoopbackServer;
+let host: FakeBridge;
+
+beforeAll(async () => {
+  server = await startLoopbackServer();
+});
+afterAll(() => server.close());
+
+beforeEach(async () => {
+  server.requests.length = 0;
+  host = installFakeBridge({ serviceUrl: server.url });
+  await authTokens.save("tok-settings");
+});
+afterEach(async () => {
+  await authTokens.clear();
+  host.uninstall();
+});
+
+const PREFS = { detectBuyingSignals: false, detectObjections: false, suggestActions: false, autoSummarize: false, trackTalkTime: false };
+const STORED: UserSettings = {
+  defaultGoals: ["Stored goal"],
+  aiPreferences: PREFS,
+  productContext: { company: "Stored Co", product: "Stored product" },
+};
+
+/** A server that keeps one record and applies PATCHes to it, optionally holding each reply until released. */
+function settingsServer(initial: UserSettings, options: { hold?: boolean; failGets?: number } = {}) {
+  let record: Record<string, unknown> = structuredClone(initial) as unknown as Record<string, unknown>;
+  let failGets = options.failGets ?? 0;
+  const held: Array<() => void> = [];
+  server.respond(async (request: RecordedRequest): Promise<Reply> => {
+    if (request.method === "GET") {
+      if (failGets > 0) {
+        failGets -= 1;
+        return { status: 503, body: { error: "Settings are unavailable" } };
+      }
+      return { body: { settings: record } };
+    }
+    record = { ...record, ...JSON.parse(request.body) };
+    const answer = { body: { settings: structuredClone(record) } };
+    if (!options.hold) return answer;
+    await new Promise<void>((release) => held.push(release));
+    return answer;
+  });
+  return { held, record: () => record };
+}
+
+const patches = () => server.requests.filter((r) => r.method === "PATCH").map((r) => JSON.parse(r.body));
+const gets = () => server.requests.filter((r) => r.method === "GET").length;
+
+async function until(check: () => boolean) {
+  for (let i = 0; i < 200 && !check(); i++) await new Promise((resolve) => setTimeout(resolve, 5));
+  expect(check()).toBe(true);
+}
+
+describe("SettingsStore", () => {
+  it("loads the record and saves a toggle as the whole preferences object", async () => {
+    settingsServer(STORED);
+    const store = new SettingsStore();
+    await store.load();
+    expect(store.getState()).toMatchObject({ status: "loaded", settings: STORED });
+
+    await store.update("aiPreferences", (prefs) => ({ ...prefs, trackTalkTime: true }));
+    expect(patches()).toEqual([{ aiPreferences: { ...PREFS, trackTalkTime: true } }]);
+    expect(store.getState().saving).toBe(false);
+  });
+
+  it("keeps newer typing when replies to overlapping saves arrive in reverse order", async () => {
+    const { held } = settingsServer(STORED, { hold: true });
+    const store = new SettingsStore();
+    await store.load();
+    const context = (company: string) => ({ company, product: "Stored product" });
+
+    store.change("productContext", () => context("Ac"));
+    const first = store.save(["productContext"]);
+    store.change("productContext", () => context("Acme"));
+    const second = store.save(["productContext"]);
+    store.change("productContext", () => context("Acme Inc")); // typed, not yet saved
+    await until(() => held.length === 2);
+    expect(store.getState().saving).toBe(true);
+
+    held[1](); // the newer save answers first
+    await second;
+    expect(store.getState().settings.productContext?.company).toBe("Acme Inc");
+    expect(store.getState().saving).toBe(true);
+
+    held[0](); // the older answer arrives last and must not undo anything
+    await first;
+    expect(store.getState().settings.productContext?.company).toBe("Acme Inc");
+    expect(store.getState().saving).toBe(false);
+
+    // The next whole-field save carries the newest text, not the older reply's.
+    const third = store.save(["productContext"]);
+    await until(() => held.length === 3);
+    held[2]();
+    await third;
+    expect(patches().at(-1)).toEqual({ productContext: context("Acme Inc") });
+    expect(store.getState().settings.productContext?.company).toBe("Acme Inc");
+  });
+
+  it("does not let a reply for another field wipe unsaved typing", async () => {
+    const { held } = settingsServer(STORED, { hold: true });
+    const store = new SettingsStore();
+    await store.load();
+    store.change("productContext", () => ({ company: "Typed", product: "p" }));
+    const toggle = store.update("aiPreferences", (prefs) => ({ ...prefs, autoSummarize: true }));
+    await until(() => held.length === 1);
+    held[0]();
+    await toggle;
+    expect(store.getState().settings.productContext?.company).toBe("Typed");
+    expect(store.getState().settings.aiPreferences.autoSummarize).toBe(true);
+  });
+
+  it("clears the saving mark and keeps the local value when a save fails", async () => {
+    settingsServer(STORED);
+    const store = new SettingsStore();
+    await store.load();
+    server.respond(() => ({ status: 500, body: { error: "boom" } }));
+    const log = vi.spyOn(console, "error").mockImplementation(() => {});
+    await store.update("defaultGoals", (goals) => [...goals, "New goal"]);
+    expect(store.getState()).toMatchObject({ saving: false, settings: { defaultGoals: ["Stored goal", "New goal"] } });
+    expect(log).toHaveBeenCalledWith("Failed to save settings:", expect.anything());
+    log.mockRestore();
+  });
+
+  it.each([
+    ["the service answers the second time", 1, { aiPreferences: { ...PREFS, detectObjections: true } }],
+    ["the service is still down", 2, undefined],
+  ])("after a failed load, a toggle first loads again: %s", async (_case, failGets, expectedPatch) => {
+    settingsServer(STORED, { failGets });
+    const log = vi.spyOn(console, "error").mockImplementation(() => {});
+    const store = new SettingsStore();
+    await store.load();
+    expect(store.getState()).toMatchObject({ status: "failed", loadError: "Settings are unavailable", settings: FALLBACK_SETTINGS });
+
+    // On the fallback record every switch is on; the user turns one off.
+    await store.update("aiPreferences", (prefs) => ({ ...prefs, detectObjections: !prefs.detectObjections }));
+    expect(gets()).toBe(2);
+    expect(patches()).toEqual(expectedPatch ? [expectedPatch] : []);
+    expect(store.getState().saving).toBe(false);
+    log.mockRestore();
+  });
+
+  it("shows an odd record with defaults and saves it back without dropping fields it does not know", async () => {
+    const odd = {
+      aiPreferences: { detectBuyingSignals: "yes", trackTalkTime: false, futureSwitch: true },
+      productContext: { company: 42, product: "Widgets", territory: "EMEA", competitors: "none" },
+      advancedMode: { enabled: true, activePreset: "astrology", agentRole: null },
+      somethingNew: { keep: true },
+    };
+    server.respond((request) =>
+      request.method === "GET" ? { body: { settings: odd } } : { body: { settings: { ...odd, ...JSON.parse(request.body) } } },
+    );
+    const store = new SettingsStore();
+    await store.load();
+    const { settings } = store.getState();
+    expect(settings.defaultGoals).toEqual([]);
+    expect(settings.aiPreferences).toMatchObject({ detectBuyingSignals: true, trackTalkTime: false, detectObjections: true });
+    expect(settings.productContext).toEqual({ company: "", product: "Widgets", territory: "EMEA" });
+    expect(settings.advancedMode).toMatchObject({ enabled: true, activePreset: "custom", agentRole: "" });
+
+    store.change("productContext", (context) => ({ ...context!, company: "Acme" }));
+    await store.save(["productContext"]);
+    await store.update("aiPreferences", (prefs) => ({ ...prefs, suggestActions: false }));
+    expect(patches()).toEqual([
+      { productContext: { company: "Acme", product: "Widgets", territory: "EMEA" } },
+      {
+        aiPreferences: {
+          detectBuyingSignals: true,
+          detectObjections: true,
+          suggestActions: false,
+          autoSummarize: true,
+          trackTalkTime: false,
+          futureSwitch: true,
+        },
+      },
+    ]);
+  });
+});
