@@ -1,14 +1,19 @@
 // Lint rules for the UI. The import zones hold the layering: common <- foundation <- areas,
-// and an area never reaches into another area (what two areas share moves down a layer).
+// the foundation is ordered in itself, and an area never reaches into an area above or beside it
+// (what two areas share moves down a layer).
 import js from "@eslint/js";
 import tseslint from "typescript-eslint";
 import reactHooks from "eslint-plugin-react-hooks";
 import importPlugin from "eslint-plugin-import";
 import globals from "globals";
 
-const FOUNDATION = ["api", "auth", "shell", "i18n", "theme"];
+const FOUNDATION = ["i18n", "theme", "bridge", "api", "auth", "shell"];
 const AREAS = ["live_call", "review", "home", "practice", "settings", "onboarding", "update"];
 const dir = (name) => `./${name}`;
+
+// The foundation, one way: texts and theme <- the core bridge <- the Service API client <- sign-in
+// <- the shell (app root, layout, cache and the contracts screens share).
+const FOUNDATION_LEVEL = { i18n: 0, theme: 0, bridge: 1, api: 2, auth: 3, shell: 4 };
 
 // Areas are ordered too: an area may import the ones below it, never one above or beside it.
 // settings, onboarding, update  <-  live_call  <-  review  <-  home, practice
@@ -20,6 +25,11 @@ const zones = [
     target: dir(name),
     from: AREAS.map(dir),
     message: "The foundation must not depend on a screen area; pass it in from the app root instead.",
+  })),
+  ...FOUNDATION.map((name) => ({
+    target: dir(name),
+    from: FOUNDATION.filter((other) => other !== name && FOUNDATION_LEVEL[other] >= FOUNDATION_LEVEL[name]).map(dir),
+    message: "The foundation imports only what is below it: i18n, theme <- bridge <- api <- auth <- shell.",
   })),
   ...AREAS.map((name) => ({
     target: dir(name),

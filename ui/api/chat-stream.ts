@@ -1,6 +1,6 @@
 // The assistant chat answers as a plain-text stream, so it is sent outside `request`.
-import { authTokens } from "../auth/token-store";
-import { serviceUrl } from "../shell/core-host";
+import { bearerToken } from "./bearer-token";
+import { serviceUrl } from "../bridge/core-host";
 import { APIError } from "./api-error";
 import { NOT_AUTHENTICATED, serviceHeaders } from "./client";
 
@@ -23,7 +23,7 @@ export interface ChatRequest {
 
 /** Streams the reply; resolves with the whole text. Cancelling through `signal` rejects with an AbortError. */
 export async function streamChat({ messages, mode, callId, signal, onText }: ChatRequest): Promise<string> {
-  const token = authTokens.current();
+  const token = bearerToken.current();
   if (!token) throw new APIError(NOT_AUTHENTICATED, 401);
 
   const createdAt = new Date().toISOString();

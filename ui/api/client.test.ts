@@ -1,6 +1,6 @@
 import { startLoopbackServer, type LoopbackServer } from "../common/testing/loopback-server";
-import { installFakeBridge, type FakeBridge } from "../shell/testing/fake-bridge";
-import { authTokens } from "../auth/token-store";
+import { installFakeBridge, type FakeBridge } from "../bridge/testing/fake-bridge";
+import { bearerToken } from "./bearer-token";
 import { APIError } from "./api-error";
 import { request } from "./client";
 import { analyzeCall, deleteCall, getCall, listCalls, searchCalls } from "./calls";
@@ -23,10 +23,10 @@ beforeEach(async () => {
   server.respond(() => ({ body: {} }));
   host = installFakeBridge({ serviceUrl: `${server.url}/` });
   localStorage.clear();
-  await authTokens.save("tok-1");
+  bearerToken.set("tok-1");
 });
 afterEach(async () => {
-  await authTokens.clear();
+  bearerToken.set(null);
   host.uninstall();
 });
 
@@ -50,7 +50,7 @@ describe("request", () => {
   });
 
   it("fails with 'Not authenticated' (401) and sends nothing without a token", async () => {
-    await authTokens.clear();
+    bearerToken.set(null);
     const calls = [getUserSettings(), listCalls(), sendFeedback("general", "hi"), analyzeTrainingSession("t1")];
     for (const call of calls) {
       await expect(call).rejects.toMatchObject({ name: "APIError", message: "Not authenticated", status: 401 });
@@ -74,7 +74,7 @@ describe("request", () => {
   it("leaves the token alone on a 401 from the server", async () => {
     server.respond(() => ({ status: 401, body: { error: "Token expired" } }));
     await expect(request("/api/calls")).rejects.toMatchObject({ message: "Token expired", status: 401 });
-    expect(authTokens.current()).toBe("tok-1");
+    expect(bearerToken.current()).toBe("tok-1");
     expect(host.calls.some((call) => call.command === "auth_token_delete")).toBe(false);
   });
 

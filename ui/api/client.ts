@@ -1,7 +1,7 @@
 // The one transport for the Service API. No retries, caching or sign-out here: the query cache
 // retries, and only the sign-in code changes who is signed in.
-import { serviceUrl } from "../shell/core-host";
-import { authTokens } from "../auth/token-store";
+import { serviceUrl } from "../bridge/core-host";
+import { bearerToken } from "./bearer-token";
 import { APIError } from "./api-error";
 
 export interface RequestOptions {
@@ -20,7 +20,7 @@ export function serviceHeaders(token: string): Record<string, string> {
 }
 
 export async function request<T = unknown>(path: string, options: RequestOptions = {}): Promise<T> {
-  const token = authTokens.current();
+  const token = bearerToken.current();
   if (!token) throw new APIError(NOT_AUTHENTICATED, 401);
 
   const headers = mergeHeaders(serviceHeaders(token), options.headers);

@@ -1,6 +1,6 @@
 import { startLoopbackServer, type LoopbackServer } from "../common/testing/loopback-server";
-import { installFakeBridge, type FakeBridge } from "../shell/testing/fake-bridge";
-import { authTokens } from "../auth/token-store";
+import { installFakeBridge, type FakeBridge } from "../bridge/testing/fake-bridge";
+import { bearerToken } from "./bearer-token";
 import { requestTranscriptionSession } from "./transcription-session";
 import { streamChat } from "./chat-stream";
 
@@ -15,7 +15,7 @@ afterAll(() => server.close());
 beforeEach(async () => {
   server.requests.length = 0;
   host = installFakeBridge({ serviceUrl: server.url });
-  await authTokens.save("tok");
+  bearerToken.set("tok");
   logged = [];
   const keep = (...parts: unknown[]) => void logged.push(parts.map(String).join(" "));
   vi.spyOn(console, "log").mockImplementation(keep);
@@ -23,7 +23,7 @@ beforeEach(async () => {
 });
 afterEach(async () => {
   vi.restoreAllMocks();
-  await authTokens.clear();
+  bearerToken.set(null);
   host.uninstall();
 });
 
@@ -55,7 +55,7 @@ describe("requestTranscriptionSession", () => {
   });
 
   it("sends nothing while signed out", async () => {
-    await authTokens.clear();
+    bearerToken.set(null);
     await expect(requestTranscriptionSession("en-US")).resolves.toBeNull();
     expect(server.requests).toHaveLength(0);
   });
@@ -99,7 +99,7 @@ describe("streamChat", () => {
   });
 
   it("fails with 'Not authenticated' while signed out", async () => {
-    await authTokens.clear();
+    bearerToken.set(null);
     await expect(streamChat({ messages: [], mode: "dashboard", onText: () => {} })).rejects.toThrow("Not authenticated");
     expect(server.requests).toHaveLength(0);
   });

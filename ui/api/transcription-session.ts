@@ -1,8 +1,8 @@
 // The transcription session is asked for outside `request`: callers only learn whether they got
 // a session, and the failure is logged here. The presigned URL carries credentials, so only its
 // language parameter is ever logged.
-import { authTokens } from "../auth/token-store";
-import { serviceUrl } from "../shell/core-host";
+import { bearerToken } from "./bearer-token";
+import { serviceUrl } from "../bridge/core-host";
 import { serviceHeaders } from "./client";
 
 export interface TranscriptionSession {
@@ -13,7 +13,7 @@ export interface TranscriptionSession {
 
 /** A session for the language, or null when signed out or when the server could not give one. */
 export async function requestTranscriptionSession(languageCode: string): Promise<TranscriptionSession | null> {
-  const token = authTokens.current();
+  const token = bearerToken.current();
   if (!token) return null;
   console.log("[Zub Auth] Requesting transcription session with language: " + languageCode);
   try {

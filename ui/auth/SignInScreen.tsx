@@ -1,8 +1,8 @@
 import { useState } from "react";
 import { Sparkles } from "lucide-react";
 import { useTranslation } from "react-i18next";
-import { serviceUrl } from "../shell/core-host";
-import { openUrl } from "../shell/platform-services";
+import { serviceUrl } from "../bridge/core-host";
+import { openUrl } from "../bridge/platform-services";
 import { useAuth } from "./auth-context";
 import { BrandPanel, FEATURES } from "./BrandPanel";
 

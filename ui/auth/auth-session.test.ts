@@ -1,4 +1,4 @@
-import { installFakeBridge, type FakeBridge } from "../shell/testing/fake-bridge";
+import { installFakeBridge, type FakeBridge } from "../bridge/testing/fake-bridge";
 import { AuthSession } from "./auth-session";
 import { TokenStore } from "./token-store";
 import type { UserRecord } from "./user-record";

@@ -1,8 +1,8 @@
 // Who is signed in, and every way that changes: the start-up check, sign-in links, refresh and
 // sign-out. Work that finishes after a newer sign-in or sign-out backs off instead of undoing it.
 import { readStoredJson, removeStored, writeStored } from "../common/storage";
-import { serviceUrl } from "../shell/core-host";
-import { openUrl } from "../shell/platform-services";
+import { serviceUrl } from "../bridge/core-host";
+import { openUrl } from "../bridge/platform-services";
 import { AuthStore } from "./auth-store";
 import { authTokens, type TokenStore } from "./token-store";
 import { asUserRecord, USER_KEY, type UserRecord } from "./user-record";

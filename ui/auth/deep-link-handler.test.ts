@@ -1,5 +1,5 @@
 import { startLoopbackServer, type LoopbackServer } from "../common/testing/loopback-server";
-import { installFakeBridge, type FakeBridge } from "../shell/testing/fake-bridge";
+import { installFakeBridge, type FakeBridge } from "../bridge/testing/fake-bridge";
 import { AuthSession } from "./auth-session";
 import { createDeepLinkHandler, type DeepLinkHooks } from "./deep-link-handler";
 import { TokenStore } from "./token-store";

@@ -1,6 +1,6 @@
 // Receives every deep link of the run: the links the app was launched with, then each new one,
 // handled one at a time in the order they came.
-import { currentDeepLinks, onDeepLinks } from "../shell/platform-services";
+import { currentDeepLinks, onDeepLinks } from "../bridge/platform-services";
 import type { AuthSession } from "./auth-session";
 import {
   calendarConnectedNotice,

@@ -49,6 +49,33 @@ describe("TokenStore", () => {
     expect(commands.stored()).toBe("fresh");
   });
 
+  it("applies a quick sign-out then sign-in to the store in that order, whatever each write takes", async () => {
+    const started: string[] = [];
+    const finish: Array<() => void> = [];
+    let stored: string | null = "old";
+    const slow = (label: string, apply: () => void) => () => {
+      started.push(label);
+      return new Promise<void>((resolve) => finish.push(() => (apply(), resolve())));
+    };
+    const tokens = new TokenStore(
+      fakeCommands({
+        remove: slow("remove", () => (stored = null)),
+        set: (token) => slow(`set ${token}`, () => (stored = token))(),
+      }),
+    );
+    const signOut = tokens.clear();
+    const signIn = tokens.save("new");
+    await Promise.resolve();
+    expect(started).toEqual(["remove"]); // the sign-in waits for the sign-out to reach the store
+    finish[0]();
+    await signOut;
+    await vi.waitFor(() => expect(started).toEqual(["remove", "set new"]));
+    finish[1]();
+    await signIn;
+    expect(stored).toBe("new");
+    expect(tokens.current()).toBe("new");
+  });
+
   it("outside the desktop app keeps the token in memory only and says so once", async () => {
     const warn = vi.spyOn(console, "warn").mockImplementation(() => {});
     const tokens = new TokenStore(fakeCommands({ available: () => false }));

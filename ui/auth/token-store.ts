@@ -1,7 +1,10 @@
 // The bearer token lives in the operating system's credential store, reached through core
 // commands; web storage would keep it in clear text where any script of the page can read it.
 // Requests read it from an in-memory mirror, which sign-in, sign-out and start-up keep current.
-import { invoke, isDesktopHost } from "../shell/core-host";
+// Writes reach the store one after another in the order they were made, so a quick sign-out
+// then sign-in can never leave the older token stored.
+import { invoke, isDesktopHost } from "../bridge/core-host";
+import { bearerToken, TokenCell } from "../api/bearer-token";
 import { readStored, removeStored } from "../common/storage";
 
 /** Where older installs kept the token; moved into the credential store at start-up. */
@@ -29,24 +32,34 @@ const coreCredentialCommands: CredentialCommands = {
 };
 
 export class TokenStore {
-  private mirror: string | null = null;
   /** Bumped by every save and clear, so a slow start-up read never overwrites a newer sign-in. */
   private writes = 0;
   private warnedNoStore = false;
+  /** The store writes in the order they were made; each starts when the one before has ended. */
+  private lastWrite: Promise<void> = Promise.resolve();
 
-  constructor(private readonly commands: CredentialCommands = coreCredentialCommands) {}
+  constructor(
+    private readonly commands: CredentialCommands = coreCredentialCommands,
+    private readonly mirror: TokenCell = new TokenCell(),
+  ) {}
 
   /** The token for the next request, or null when signed out. */
   current(): string | null {
-    return this.mirror;
+    return this.mirror.current();
+  }
+
+  private enqueueWrite(write: () => Promise<void>): Promise<void> {
+    const next = this.lastWrite.then(write, write);
+    this.lastWrite = next.catch(() => undefined);
+    return next;
   }
 
   /** Reads the stored token once at start-up, moving a token left in web storage by an older install. */
   async load(): Promise<string | null> {
     const writesBefore = this.writes;
     const found = await this.readAtStartup();
-    if (this.writes === writesBefore) this.mirror = found;
-    return this.mirror;
+    if (this.writes === writesBefore) this.mirror.set(found);
+    return this.mirror.current();
   }
 
   private async readAtStartup(): Promise<string | null> {
@@ -74,31 +87,35 @@ export class TokenStore {
     }
   }
 
-  async save(token: string): Promise<void> {
-    this.mirror = token;
+  save(token: string): Promise<void> {
+    this.mirror.set(token);
     this.writes += 1;
     if (!this.commands.available()) {
       this.warnNoStore();
-      return;
+      return Promise.resolve();
     }
-    try {
-      await this.commands.set(token);
-    } catch (error) {
-      // The sign-in still works for this run; it just will not survive a restart.
-      console.error("[Zub Auth] Could not save the sign-in:", error);
-    }
+    return this.enqueueWrite(async () => {
+      try {
+        await this.commands.set(token);
+      } catch (error) {
+        // The sign-in still works for this run; it just will not survive a restart.
+        console.error("[Zub Auth] Could not save the sign-in:", error);
+      }
+    });
   }
 
-  async clear(): Promise<void> {
-    this.mirror = null;
+  clear(): Promise<void> {
+    this.mirror.set(null);
     this.writes += 1;
     removeStored(LEGACY_TOKEN_KEY);
-    if (!this.commands.available()) return;
-    try {
-      await this.commands.remove();
-    } catch (error) {
-      console.error("[Zub Auth] Could not remove the saved sign-in:", error);
-    }
+    if (!this.commands.available()) return Promise.resolve();
+    return this.enqueueWrite(async () => {
+      try {
+        await this.commands.remove();
+      } catch (error) {
+        console.error("[Zub Auth] Could not remove the saved sign-in:", error);
+      }
+    });
   }
 
   private warnNoStore(): void {
@@ -109,4 +126,4 @@ export class TokenStore {
 }
 
 /** The one token store of the running UI. */
-export const authTokens = new TokenStore();
+export const authTokens = new TokenStore(coreCredentialCommands, bearerToken);

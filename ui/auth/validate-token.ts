@@ -1,4 +1,4 @@
-import { serviceUrl } from "../shell/core-host";
+import { serviceUrl } from "../bridge/core-host";
 import { serviceHeaders } from "../api/client";
 import { asUserRecord, type UserRecord } from "./user-record";
 

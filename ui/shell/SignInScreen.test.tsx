@@ -1,7 +1,7 @@
 import { screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
-import { installFakeBridge, type FakeBridge } from "../shell/testing/fake-bridge";
-import { renderApp } from "../shell/testing/render-app";
+import { installFakeBridge, type FakeBridge } from "../bridge/testing/fake-bridge";
+import { renderApp } from "./testing/render-app";
 
 let host: FakeBridge;
 let opened: string[];
