@@ -10,10 +10,11 @@ import { AuthSession } from "./auth/auth-session";
 import { OnboardingScreen } from "./onboarding/OnboardingScreen";
 import { AppRoot } from "./shell/AppRoot";
 import { AppErrorBoundary } from "./shell/AppErrorBoundary";
-import { createQueryClient } from "./shell/query-client";
+import { createQueryClient, followWindowFocus } from "./shell/query-client";
 import { i18n } from "./i18n/i18n";
 
 const queryClient = createQueryClient();
+followWindowFocus();
 const session = new AuthSession();
 
 createRoot(document.getElementById("root")!).render(

@@ -70,17 +70,35 @@ export class SettingsStore {
 
   /** Loads the record; on failure the screen works on the fallback record and shows the message. */
   load(): Promise<boolean> {
-    const epoch = ++this.loadEpoch;
     this.set({ status: "loading", loadError: "" });
+    return this.fetchRecord(false);
+  }
+
+  /**
+   * Loads the record again behind what is shown (when the window regains focus). A failure
+   * changes nothing on screen: what is shown stays usable.
+   */
+  refresh(): Promise<boolean> {
+    if (this.loading) return this.loading;
+    return this.fetchRecord(true);
+  }
+
+  /** When the record was last read from the server, in epoch ms; 0 before that. */
+  loadedAt = 0;
+
+  private fetchRecord(quiet: boolean): Promise<boolean> {
+    const epoch = ++this.loadEpoch;
     const loading = this.api.load().then(
       (record) => {
         if (epoch !== this.loadEpoch) return this.state.status === "loaded";
+        this.loadedAt = Date.now();
         this.acceptLoaded(readSettings(record));
         return true;
       },
       (error: unknown) => {
         if (epoch !== this.loadEpoch) return this.state.status === "loaded";
         console.error("[Zub] Failed to load settings:", error);
+        if (quiet && this.state.status === "loaded") return true;
         this.set({ status: "failed", loadError: messageOf(error, LOAD_FAILED), settings: this.replayUnsaved(FALLBACK_SETTINGS) });
         return false;
       },

@@ -1,4 +1,6 @@
 import { act, screen, waitFor } from "@testing-library/react";
+import { useQueryClient } from "@tanstack/react-query";
+import { useAuth } from "../auth/auth-context";
 import userEvent from "@testing-library/user-event";
 import type { UserRecord } from "../auth/user-record";
 import { installFakeBridge, type FakeBridge } from "./testing/fake-bridge";
@@ -97,5 +99,23 @@ describe("app root", () => {
     await waitFor(() => expect(screen.getByRole("link", { name: "Record (2)" })).not.toHaveAttribute("data-live"));
     expect(app.queryClient.getQueryData(["calls", "list", {}])).toBeUndefined();
     expect(JSON.parse(localStorage.getItem("zub_user")!).id).toBe("u-bob");
+  });
+
+  it("never draws the new user next to the previous user's cached data", async () => {
+    const frames: Array<[string | undefined, unknown]> = [];
+    function Probe() {
+      const { user } = useAuth();
+      frames.push([user?.id, useQueryClient().getQueryData(["calls", "list", {}])]);
+      return null;
+    }
+    const app = renderApp({ children: <Probe /> });
+    await act(() => app.session.initialize());
+    act(() => app.session.completeSignIn("tok-a", alice));
+    await screen.findByRole("heading", { name: "HOME" });
+    act(() => void app.queryClient.setQueryData(["calls", "list", {}], { calls: [{ id: "alice-call" }] }));
+
+    act(() => app.session.completeSignIn("tok-b", bob));
+    await screen.findByRole("heading", { name: "HOME" });
+    expect(frames.filter(([id, data]) => id === "u-bob" && data !== undefined)).toEqual([]);
   });
 });

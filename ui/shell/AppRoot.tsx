@@ -6,6 +6,7 @@ import { useAuth, useAuthSession } from "../auth/auth-context";
 import { createDeepLinkHandler, type NoticeKind } from "../auth/deep-link-handler";
 import { SignInScreen } from "../auth/SignInScreen";
 import { SplashScreen } from "../auth/SplashScreen";
+import { clearCacheOnAccountSwitch } from "./account-switch";
 import { AppLayout, type RenderRoutes } from "./AppLayout";
 import { NoticeToast, type Notice } from "./NoticeToast";
 
@@ -49,13 +50,7 @@ export function AppRoot({ renderRoutes, renderOnboarding, overlay }: AppRootProp
     setNotice(null);
   }, [signedOut]);
 
-  // Another account must never see the previous one's cached calls or settings.
-  const userId = user?.id ?? null;
-  const previousUserId = useRef<string | null>(null);
-  useEffect(() => {
-    if (previousUserId.current !== null && previousUserId.current !== userId) queryClient.clear();
-    previousUserId.current = userId;
-  }, [userId, queryClient]);
+  useEffect(() => clearCacheOnAccountSwitch(session.store, queryClient), [session, queryClient]);
 
   const closeNotice = useCallback(() => setNotice(null), []);
   const completeOnboarding = useCallback(() => refreshUser(), [refreshUser]);

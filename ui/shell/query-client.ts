@@ -1,6 +1,6 @@
 // The server-state cache and its policy: defaults for every query, and the overrides the
 // owning screens need, registered by key prefix so screens only name their key.
-import { QueryClient, type Query } from "@tanstack/react-query";
+import { focusManager, QueryClient, type Query } from "@tanstack/react-query";
 import { queryKeys } from "./query-keys";
 
 const SECOND = 1000;
@@ -52,4 +52,25 @@ export function createQueryClient(): QueryClient {
     gcTime: 10 * MINUTE,
   });
   return client;
+}
+
+/**
+ * The query library counts the page as focused by its visibility, which switching between desktop
+ * windows does not change. The window's own focus and blur do change, so they drive it too, and
+ * stale queries are refetched when the user comes back to the app.
+ */
+export function followWindowFocus(target: Window = window): void {
+  focusManager.setEventListener((setFocused) => {
+    const onFocus = () => setFocused(true);
+    const onBlur = () => setFocused(false);
+    const onVisibility = () => setFocused(target.document.visibilityState !== "hidden");
+    target.addEventListener("focus", onFocus);
+    target.addEventListener("blur", onBlur);
+    target.document.addEventListener("visibilitychange", onVisibility);
+    return () => {
+      target.removeEventListener("focus", onFocus);
+      target.removeEventListener("blur", onBlur);
+      target.document.removeEventListener("visibilitychange", onVisibility);
+    };
+  });
 }

@@ -1,4 +1,5 @@
-import { createQueryClient, retryDelay } from "./query-client";
+import { QueryObserver } from "@tanstack/react-query";
+import { createQueryClient, followWindowFocus, retryDelay } from "./query-client";
 import { goalsKey, meetingKey, productKey, queryKeys } from "./query-keys";
 
 describe("query keys", () => {
@@ -59,5 +60,22 @@ describe("cache policy", () => {
   it("backs off 1 s, 2 s, 4 s … up to 30 s; mutations retry once", () => {
     expect([0, 1, 2, 3, 4, 5, 9].map(retryDelay)).toEqual([1000, 2000, 4000, 8000, 16000, 30000, 30000]);
     expect(client.getDefaultOptions().mutations?.retry).toBe(1);
+  });
+});
+
+describe("window focus", () => {
+  it("refetches a stale query when the desktop window regains focus, though the page stayed visible", async () => {
+    followWindowFocus();
+    const client = createQueryClient();
+    let fetches = 0;
+    const observer = new QueryObserver(client, { queryKey: ["calls", "list", {}], queryFn: async () => ++fetches, staleTime: 0 });
+    const stop = observer.subscribe(() => {});
+    await vi.waitFor(() => expect(fetches).toBe(1));
+
+    window.dispatchEvent(new Event("blur"));
+    window.dispatchEvent(new Event("focus"));
+    await vi.waitFor(() => expect(fetches).toBe(2));
+    expect(document.visibilityState).toBe("visible");
+    stop();
   });
 });
