@@ -3,12 +3,21 @@ import { Sparkles } from "lucide-react";
 import { useTranslation } from "react-i18next";
 import { serviceUrl } from "../bridge/core-host";
 import { openUrl } from "../bridge/platform-services";
+import { useUiLanguage } from "../i18n/use-ui-language";
 import { useAuth } from "./auth-context";
+import { signInText } from "./sign-in-texts";
 import { BrandPanel, FEATURES } from "./BrandPanel";
 
 export function SignInScreen() {
   const { t } = useTranslation("login");
-  const { login, signInError } = useAuth();
+  const { login, signInError, linkUnchecked, retryLink } = useAuth();
+  const language = useUiLanguage();
+  const [retrying, setRetrying] = useState(false);
+  const retry = async () => {
+    setRetrying(true);
+    await retryLink();
+    setRetrying(false);
+  };
   const [opening, setOpening] = useState(false);
 
   // The screen stays in its opening state until the sign-in link arrives and the app moves on.
@@ -39,6 +48,20 @@ export function SignInScreen() {
               <h1 className="text-3xl font-bold">{t("welcome.title")}</h1>
               <p className="text-muted-foreground">{t("welcome.description")}</p>
             </div>
+
+            {linkUnchecked && (
+              <div role="alert" className="space-y-3 rounded-lg border border-warning/40 bg-warning/10 px-4 py-3 text-sm text-foreground">
+                <p>{signInText(language, "linkUnchecked")}</p>
+                <button
+                  type="button"
+                  onClick={() => void retry()}
+                  disabled={retrying}
+                  className="rounded-lg bg-foreground px-3 py-1.5 text-sm font-semibold text-background transition hover:opacity-90 disabled:opacity-60"
+                >
+                  {signInText(language, retrying ? "checking" : "tryAgain")}
+                </button>
+              </div>
+            )}
 
             {signInError && (
               <div

@@ -27,6 +27,10 @@ export interface AuthView {
   login(): Promise<boolean>;
   logout(): void;
   refreshUser(): Promise<void>;
+  /** A sign-in link arrived but the service could not be reached to check it. */
+  linkUnchecked: boolean;
+  /** Checks that link again. */
+  retryLink(): Promise<void>;
 }
 
 /** The sign-in state for a screen, with the sign-in error that screen shows. */
@@ -53,6 +57,8 @@ export function useAuth(): AuthView {
   }, [session]);
 
   const refreshUser = useCallback(() => session.refreshUser(), [session]);
+  const linkUnchecked = useSyncExternalStore(session.subscribeUncheckedLink, session.hasUncheckedLink);
+  const retryLink = useCallback(async () => void (await session.retryUncheckedLink()), [session]);
 
   return {
     user: state.user,
@@ -62,5 +68,7 @@ export function useAuth(): AuthView {
     login,
     logout,
     refreshUser,
+    linkUnchecked,
+    retryLink,
   };
 }

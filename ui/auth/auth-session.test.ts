@@ -135,7 +135,7 @@ describe("races", () => {
       await asked("tok-old");
       const link = session.signInWithLink("tok-new");
       await answer("tok-new", bob);
-      await expect(link).resolves.toBe(true);
+      await expect(link).resolves.toBe("signed-in");
       await answer("tok-old", staleAnswer);
       await startup;
       expect(session.store.getState()).toEqual({ user: bob, token: "tok-new", isInitialized: true });
@@ -152,7 +152,7 @@ describe("races", () => {
     await asked("tok-old");
     const link = session.signInWithLink("tok-forged");
     await answer("tok-forged", null);
-    await expect(link).resolves.toBe(false);
+    await expect(link).resolves.toBe("refused");
     await answer("tok-old", alice);
     await startup;
     expect(session.store.getState()).toEqual({ user: alice, token: "tok-old", isInitialized: true });

@@ -6,12 +6,16 @@ import { openUrl } from "../bridge/platform-services";
 import { AuthStore } from "./auth-store";
 import { authTokens, type TokenStore } from "./token-store";
 import { asUserRecord, USER_KEY, type UserRecord } from "./user-record";
-import { validateToken } from "./validate-token";
+import { checkToken, validateToken, type TokenCheck } from "./validate-token";
+
+export type LinkOutcome = "signed-in" | "refused" | "unreachable";
 
 export interface AuthSessionParts {
   store?: AuthStore;
   tokens?: TokenStore;
   validate?: (token: string) => Promise<UserRecord | null>;
+  /** How a sign-in link's token is checked; tells a refusal from an unreachable service. */
+  checkLink?: (token: string) => Promise<TokenCheck>;
   openUrl?: (url: string) => Promise<void>;
 }
 
@@ -20,6 +24,10 @@ export class AuthSession {
   private readonly tokens: TokenStore;
   private readonly validate: (token: string) => Promise<UserRecord | null>;
   private readonly openUrl: (url: string) => Promise<void>;
+  private readonly checkLink: (token: string) => Promise<TokenCheck>;
+  /** A sign-in link whose token could not be checked yet; the sign-in screen offers to try again. */
+  private uncheckedLink: string | null = null;
+  private readonly linkListeners = new Set<() => void>();
   /** Bumped by every sign-in and sign-out; slower work started under an older value is dropped. */
   private epoch = 0;
   private startupCheck: Promise<void> | null = null;
@@ -29,6 +37,29 @@ export class AuthSession {
     this.tokens = parts.tokens ?? authTokens;
     this.validate = parts.validate ?? validateToken;
     this.openUrl = parts.openUrl ?? openUrl;
+    const validate = parts.validate;
+    this.checkLink =
+      parts.checkLink ??
+      (validate
+        ? async (token) => {
+            const user = await validate(token);
+            return user ? { kind: "valid", user } : { kind: "refused" };
+          }
+        : checkToken);
+  }
+
+  /** True while a sign-in link waits to be checked again. */
+  hasUncheckedLink = (): boolean => this.uncheckedLink !== null;
+
+  subscribeUncheckedLink = (listener: () => void): (() => void) => {
+    this.linkListeners.add(listener);
+    return () => this.linkListeners.delete(listener);
+  };
+
+  private setUncheckedLink(token: string | null): void {
+    if (this.uncheckedLink === token) return;
+    this.uncheckedLink = token;
+    this.linkListeners.forEach((listener) => listener());
   }
 
   /** Checks the stored sign-in; runs once however many screens ask. */
@@ -79,6 +110,7 @@ export class AuthSession {
 
   completeSignIn(token: string, user: UserRecord): void {
     this.epoch += 1;
+    this.setUncheckedLink(null);
     writeStored(USER_KEY, JSON.stringify(user));
     void this.tokens.save(token);
     this.store.update({ user, token, isInitialized: true });
@@ -86,13 +118,29 @@ export class AuthSession {
 
   /**
    * A sign-in link is a login: its token is checked with the server first, and the server's record
-   * is kept rather than the one the link carries. Resolves false when the server refuses it.
+   * is kept rather than the one the link carries. A link the server refuses is dropped; one that
+   * could not be checked (no answer) is kept so the user can try again.
    */
-  async signInWithLink(token: string): Promise<boolean> {
-    const user = await this.validate(token);
-    if (!user) return false;
-    this.completeSignIn(token, user);
-    return true;
+  async signInWithLink(token: string): Promise<LinkOutcome> {
+    const check = await this.checkLink(token);
+    if (check.kind === "unreachable") {
+      console.error("[Zub Auth] The sign-in link could not be checked; the service did not answer:", check.error);
+      this.setUncheckedLink(token);
+      return "unreachable";
+    }
+    if (this.uncheckedLink === token) this.setUncheckedLink(null);
+    if (check.kind === "refused") return "refused";
+    this.completeSignIn(token, check.user);
+    return "signed-in";
+  }
+
+  /** Checks the link that could not be checked before, once more. */
+  async retryUncheckedLink(): Promise<LinkOutcome | null> {
+    const token = this.uncheckedLink;
+    if (token === null) return null;
+    const outcome = await this.signInWithLink(token);
+    if (outcome === "refused") console.error("[App] Invalid auth deep link");
+    return outcome;
   }
 
   /** Fetches the signed-in user's record again; a failure, or a sign-out meanwhile, changes nothing. */

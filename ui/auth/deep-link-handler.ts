@@ -38,8 +38,10 @@ export async function handleDeepLink(url: string, hooks: DeepLinkHooks): Promise
           console.error("[App] Failed to parse deep link:", error);
         }
       }
-      const accepted = link.token !== null && link.token !== "" && userParses && (await hooks.session.signInWithLink(link.token));
-      if (!accepted) console.error("[App] Invalid auth deep link");
+      const outcome =
+        link.token !== null && link.token !== "" && userParses ? await hooks.session.signInWithLink(link.token) : "refused";
+      // A link that could not be checked is not invalid: the sign-in screen offers to check it again.
+      if (outcome === "refused") console.error("[App] Invalid auth deep link");
       return;
     }
     case "calendar-connected":

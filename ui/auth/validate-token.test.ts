@@ -1,6 +1,6 @@
 import { startLoopbackServer, type LoopbackServer } from "../common/testing/loopback-server";
 import { installFakeBridge, type FakeBridge } from "../bridge/testing/fake-bridge";
-import { validateToken } from "./validate-token";
+import { checkToken, validateToken } from "./validate-token";
 
 let server: LoopbackServer;
 let host: FakeBridge;
@@ -48,5 +48,22 @@ describe("validateToken", () => {
     host = installFakeBridge({ serviceUrl: "http://127.0.0.1:1" });
     await expect(validateToken("tok-1")).resolves.toBeNull();
     expect(logged).toEqual(["Token validation error:"]);
+  });
+});
+
+describe("checkToken", () => {
+  it.each([
+    ["a refusal", { status: 401, body: { error: "Invalid token" } }, "refused"],
+    ["a record", { status: 200, body: { id: "u1" } }, "valid"],
+    ["a server failure", { status: 503, body: { error: "down" } }, "unreachable"],
+  ])("tells %s apart", async (_case, reply, kind) => {
+    server.respond(() => reply);
+    await expect(checkToken("tok-1")).resolves.toMatchObject({ kind });
+  });
+
+  it("counts a service that does not answer as unreachable, not as a refusal", async () => {
+    host.uninstall();
+    host = installFakeBridge({ serviceUrl: "http://127.0.0.1:1" });
+    await expect(checkToken("tok-1")).resolves.toMatchObject({ kind: "unreachable" });
   });
 });

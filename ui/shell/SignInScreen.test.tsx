@@ -1,6 +1,9 @@
-import { screen, waitFor, within } from "@testing-library/react";
+import { act, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { installFakeBridge, type FakeBridge } from "../bridge/testing/fake-bridge";
+import { AuthSession } from "../auth/auth-session";
+import { TokenStore } from "../auth/token-store";
+import type { TokenCheck } from "../auth/validate-token";
 import { renderApp } from "./testing/render-app";
 
 let host: FakeBridge;
@@ -64,5 +67,30 @@ describe("SignInScreen", () => {
     await user.click(primary());
     expect(await screen.findByRole("alert")).toHaveTextContent("Failed to open login page");
     vi.restoreAllMocks();
+  });
+
+  it.each<[string, TokenCheck, boolean]>([
+    ["a link the service refuses is dropped", { kind: "refused" }, false],
+    ["a link that could not be checked can be tried again", { kind: "unreachable", error: new Error("offline") }, true],
+  ])("%s", async (_case, firstAnswer, offersRetry) => {
+    vi.spyOn(console, "error").mockImplementation(() => {});
+    const answers: TokenCheck[] = [firstAnswer, { kind: "valid", user: { id: "u1", name: "Ann", hasProductContext: true } }];
+    const checkLink = vi.fn(async () => answers.shift()!);
+    const session = new AuthSession({ tokens: new TokenStore(), checkLink });
+    renderApp({ session });
+    await screen.findByRole("heading", { name: "Welcome back" });
+    await act(async () => {
+      host.emit("deep-link://new-url", [`zub://auth-callback?token=t1&user=${encodeURIComponent('{"id":"u1"}')}`]);
+    });
+    await waitFor(() => expect(checkLink).toHaveBeenCalledTimes(1));
+    const retry = () => screen.queryByRole("button", { name: "Try again" });
+    if (!offersRetry) {
+      expect(retry()).toBeNull();
+      return;
+    }
+    expect(await screen.findByText(/could not reach the service to finish/)).toBeInTheDocument();
+    await userEvent.setup().click(retry()!);
+    expect(await screen.findByRole("heading", { name: "HOME" })).toBeInTheDocument();
+    expect(checkLink).toHaveBeenLastCalledWith("t1");
   });
 });

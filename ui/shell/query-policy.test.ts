@@ -67,6 +67,7 @@ describe("window focus", () => {
   it("refetches a stale query when the desktop window regains focus, though the page stayed visible", async () => {
     followWindowFocus();
     const client = createQueryClient();
+    client.mount(); // as the provider does
     let fetches = 0;
     const observer = new QueryObserver(client, { queryKey: ["calls", "list", {}], queryFn: async () => ++fetches, staleTime: 0 });
     const stop = observer.subscribe(() => {});
@@ -77,5 +78,6 @@ describe("window focus", () => {
     await vi.waitFor(() => expect(fetches).toBe(2));
     expect(document.visibilityState).toBe("visible");
     stop();
+    client.unmount();
   });
 });
