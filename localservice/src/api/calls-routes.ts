@@ -6,7 +6,7 @@ import { validate } from "../http/validate.js";
 import { actionItem, advancedMode, callGoal, isoTime, queryInt, responseLanguage, transcriptEntry } from "./schemas.js";
 import { analyzeCall } from "../rules/call-analysis.js";
 import { rankCalls } from "../rules/search-ranking.js";
-import type { CallRecord } from "../store/calls.js";
+import type { CallRecord } from "../domain/call-record.js";
 
 const CALL_STATUSES = ["RECORDING", "PROCESSING", "COMPLETED"] as const;
 
@@ -36,9 +36,10 @@ const searchCalls = z.object({
 const analyzeRequest = z.object({ responseLanguage, advancedMode });
 
 export function callRoutes(app: AppContext): Route[] {
+  const gone = () => notFound("Call not found. It may have been deleted.");
   const owned = (userId: string, id: string): CallRecord => {
     const call = app.calls.get(userId, id);
-    if (!call) throw notFound("Call not found. It may have been deleted.");
+    if (!call) throw gone();
     return call;
   };
   return [
@@ -90,7 +91,10 @@ export function callRoutes(app: AppContext): Route[] {
         const changes = validate(patchCall, body ?? {});
         const raw = body as Record<string, unknown>;
         const picked = Object.fromEntries(Object.keys(changes).map((key) => [key, raw[key]]));
-        return { json: { call: app.calls.update(ctx.user!.id, ctx.params.id, picked) } };
+        // The call may have been deleted while the body was on its way.
+        const call = app.calls.update(ctx.user!.id, ctx.params.id, picked);
+        if (!call) throw gone();
+        return { json: { call } };
       },
     },
     {
@@ -98,7 +102,7 @@ export function callRoutes(app: AppContext): Route[] {
       path: "/api/calls/:id",
       auth: true,
       handler: (ctx) => {
-        if (!app.calls.delete(ctx.user!.id, ctx.params.id)) throw notFound("Call not found. It may have been deleted.");
+        if (!app.calls.delete(ctx.user!.id, ctx.params.id)) throw gone();
         return { json: { success: true } };
       },
     },
@@ -107,8 +111,12 @@ export function callRoutes(app: AppContext): Route[] {
       path: "/api/calls/:id/analyze",
       auth: true,
       handler: async (ctx) => {
-        const call = owned(ctx.user!.id, ctx.params.id);
+        owned(ctx.user!.id, ctx.params.id);
         const request = validate(analyzeRequest, (await ctx.body()) ?? {});
+        // Read again once the body is in: edits saved while it arrived (an action item ticked
+        // off) are part of the record the analysis merges into. From here on nothing waits,
+        // so no other request can change the call between this read and the write.
+        const call = owned(ctx.user!.id, ctx.params.id);
         const settings = app.settings.get(ctx.user!.id);
         const result = analyzeCall(call, {
           language: request.responseLanguage ?? "en",

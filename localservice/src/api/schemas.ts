@@ -2,6 +2,8 @@
 // fields the app adds, so what is stored is exactly what was sent.
 import { z } from "zod";
 import { badRequest } from "../http/http-error.js";
+import type { ProductContext } from "../domain/product-context.js";
+import type { TranscriptLine } from "../domain/transcript.js";
 
 export const isoTime = z.iso.datetime({ offset: true, message: "expected an ISO 8601 date-time" });
 const text = (max: number) => z.string().max(max, `must be at most ${max} characters`);
@@ -18,9 +20,7 @@ export const productContext = z
     pricing: text(1000).optional(),
   })
   .nullable()
-  .optional();
-
-export type ProductContext = NonNullable<z.infer<typeof productContext>>;
+  .optional() satisfies z.ZodType<ProductContext | null | undefined>;
 
 export const transcriptEntry = z.looseObject({
   id: text(200).optional(),
@@ -29,9 +29,7 @@ export const transcriptEntry = z.looseObject({
   isFinal: z.boolean().optional(),
   confidence: z.number().optional(),
   timestamp: z.number().finite().optional(),
-});
-
-export type TranscriptLine = z.infer<typeof transcriptEntry>;
+}) satisfies z.ZodType<TranscriptLine>;
 
 export const callGoal = z.looseObject({
   id: text(200),

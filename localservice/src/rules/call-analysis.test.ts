@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { analyzeCall, mergeActionItems } from "./call-analysis.js";
 import { instructionItems } from "./custom-output.js";
-import type { CallRecord } from "../store/calls.js";
+import type { CallRecord } from "../domain/call-record.js";
 
 const call = (lines: string[], extra: Partial<CallRecord> = {}): CallRecord => ({
   id: "c1",

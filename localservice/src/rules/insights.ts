@@ -1,5 +1,6 @@
 // Live insights: the newest thing the buyer said that is worth acting on, or null.
-import type { ProductContext, TranscriptLine } from "../api/schemas.js";
+import type { ProductContext } from "../domain/product-context.js";
+import type { TranscriptLine } from "../domain/transcript.js";
 import { type Bilingual, type Language, say } from "./language.js";
 import { type SignalKind, findSignal } from "./signals.js";
 import { isQuestion, quote } from "./text.js";

@@ -1,7 +1,7 @@
 // Scores a practice session on six skills from what the salesperson said, and explains the
 // score with strengths, areas to improve, key moments and scenarios to practise next.
-import type { TranscriptLine } from "../api/schemas.js";
-import type { TrainingCall } from "../store/training.js";
+import type { TranscriptLine } from "../domain/transcript.js";
+import type { TrainingCall } from "../domain/training-call.js";
 import { type Language, say } from "./language.js";
 import { OBJECTION_KINDS, findSignal } from "./signals.js";
 import { SKILLS, SKILL_LABELS, type Skill } from "./skills.js";
@@ -56,9 +56,15 @@ export function analyzePractice(session: TrainingCall, language: Language): Trai
 
   // Objections and whether the salesperson's next line acknowledged them.
   const objectionOutcomes: Array<{ objection: TranscriptLine; reply?: TranscriptLine; handled: boolean }> = [];
+  // The salesperson's next line after each line, found in one pass from the end.
+  const nextUserLine: Array<TranscriptLine | undefined> = new Array(lines.length);
+  for (let i = lines.length - 1, next: TranscriptLine | undefined; i >= 0; i--) {
+    nextUserLine[i] = next;
+    if (isUser(lines[i])) next = lines[i];
+  }
   lines.forEach((line, i) => {
     if (isUser(line) || !findSignal(line.text, [...OBJECTION_KINDS, "competitor"])) return;
-    const reply = lines.slice(i + 1).find(isUser);
+    const reply = nextUserLine[i];
     objectionOutcomes.push({ objection: line, reply, handled: Boolean(reply && (has(reply.text, ACKNOWLEDGE) || has(reply.text, VALUE))) });
   });
   const handled = objectionOutcomes.filter((o) => o.handled).length;

@@ -1,6 +1,7 @@
 // Speaker roles: the seller is the speaker who talks about the product (its name, the company,
 // "our platform"); everyone else is a buyer.
-import type { ProductContext, TranscriptLine } from "../api/schemas.js";
+import type { ProductContext } from "../domain/product-context.js";
+import type { TranscriptLine } from "../domain/transcript.js";
 import { countPhrases, keywords, words } from "./text.js";
 
 const SELLER_PHRASES = ["our product", "our platform", "our customers", "we offer", "we help", "let me show", "i can send", "our pricing", "our team can", "nuestro producto", "nuestra plataforma", "ofrecemos", "nuestros clientes"];

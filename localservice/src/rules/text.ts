@@ -1,7 +1,15 @@
 // Word-level helpers shared by the rules: accent- and case-insensitive matching, key words.
 
+/**
+ * Characters the rules have read so far. Every reading of a text goes through normalize, so
+ * this counts the rules' work, which must grow with the transcript and not with it times the
+ * number of goals or instructions: the cost test and the benchmark read it.
+ */
+export const textWork = { characters: 0 };
+
 /** Lower case without accents, so "Precio" and "precio", "decisión" and "decision" match. */
 export function normalize(text: string): string {
+  textWork.characters += text.length;
   return text.normalize("NFD").replace(/[\u0300-\u036f]/g, "").toLowerCase();
 }
 
@@ -28,10 +36,20 @@ export function keywords(text: string): string[] {
   return [...new Set(words(text).filter((w) => w.length >= 3 && !STOPWORDS.has(w)))];
 }
 
-/** Same word or same first five letters ("pricing" ~ "price" does not, "budgets" ~ "budget" does). */
-export function sameStem(a: string, b: string): boolean {
-  if (a === b) return true;
-  return a.length >= 5 && b.length >= 5 && a.slice(0, 5) === b.slice(0, 5);
+/**
+ * Two words share a stem when they are the same word or share their first five letters
+ * ("pricing" ~ "price" does not, "budgets" ~ "budget" does). Equal keys mean the same stem,
+ * so a set of keys answers "was this said?" in one look-up instead of a scan of the call.
+ */
+export function stemKey(word: string): string {
+  return word.length >= 5 ? word.slice(0, 5) : word;
+}
+
+/** The stems of every word of the texts, read once. */
+export function stemSet(texts: Iterable<string>): Set<string> {
+  const stems = new Set<string>();
+  for (const text of texts) for (const word of words(text)) stems.add(stemKey(word));
+  return stems;
 }
 
 const phrasePatterns = new Map<string, RegExp>();

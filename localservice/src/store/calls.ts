@@ -1,20 +1,7 @@
 // Saved calls, each the CallRecord document the app reads back.
 import { randomUUID } from "node:crypto";
 import { type Db, prepared } from "./database.js";
-
-export type CallRecord = Record<string, unknown> & {
-  id: string;
-  title: string;
-  status: string;
-  startedAt: string;
-  duration?: number;
-  dealHealth?: number;
-  goals: Array<Record<string, unknown>>;
-  actionItems: Array<Record<string, unknown>>;
-  transcript: Array<Record<string, unknown>>;
-  insights: Array<Record<string, unknown>>;
-  summary: Record<string, unknown> | null;
-};
+import type { CallRecord } from "../domain/call-record.js";
 
 export interface CallListFilter {
   status?: string;

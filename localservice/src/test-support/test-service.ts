@@ -78,3 +78,22 @@ export function readDeepLink(page: string): string {
   if (!match) throw new Error(`no deep link in page: ${page.slice(0, 400)}`);
   return match[1].replace(/&quot;/g, '"').replace(/&#39;/g, "'").replace(/&lt;/g, "<").replace(/&gt;/g, ">").replace(/&amp;/g, "&");
 }
+
+/**
+ * Sends one request written out by hand (so Host, Origin and the request line can be anything
+ * a hostile client sends) and reads the answer until the server closes the connection.
+ */
+export async function rawHttp(port: number, request: string): Promise<{ status: number; head: string; body: string }> {
+  const { connect } = await import("node:net");
+  return new Promise((resolve, reject) => {
+    const socket = connect(port, "127.0.0.1", () => socket.end(request));
+    let answer = "";
+    socket.setEncoding("utf8");
+    socket.on("data", (chunk: string) => (answer += chunk));
+    socket.on("error", reject);
+    socket.on("close", () => {
+      const [head, ...rest] = answer.split("\r\n\r\n");
+      resolve({ status: Number(/^HTTP\/1\.[01] (\d{3})/.exec(head)?.[1] ?? 0), head, body: rest.join("\r\n\r\n") });
+    });
+  });
+}
