@@ -97,3 +97,41 @@ export async function rawHttp(port: number, request: string): Promise<{ status: 
     });
   });
 }
+
+/**
+ * A request whose headers go out at once and whose body follows only when asked, so a test
+ * can change the record in between, as a second window of the app would.
+ */
+export async function requestWithLateBody(base: string, method: string, path: string, token: string) {
+  const { request } = await import("node:http");
+  const url = new URL(path, base);
+  let send!: (body: unknown) => Promise<{ status: number; body: any }>;
+  const started = new Promise<void>((ready) => {
+    // The server sends "100 Continue" just before it hands the request to its route, which reads
+    // the record before it waits for the body: once it arrives the first read has happened.
+    const req = request({
+      method,
+      host: url.hostname,
+      port: url.port,
+      path: url.pathname,
+      headers: { Authorization: `Bearer ${token}`, "Content-Type": "application/json", "Transfer-Encoding": "chunked", Expect: "100-continue" },
+    });
+    const answered = new Promise<{ status: number; body: any }>((resolve, reject) => {
+      req.on("response", (res) => {
+        let text = "";
+        res.setEncoding("utf8");
+        res.on("data", (chunk: string) => (text += chunk));
+        res.on("end", () => resolve({ status: res.statusCode ?? 0, body: text ? JSON.parse(text) : undefined }));
+      });
+      req.on("error", reject);
+    });
+    send = async (body) => {
+      req.end(JSON.stringify(body));
+      return answered;
+    };
+    req.on("continue", () => ready());
+    req.flushHeaders();
+  });
+  await started;
+  return { send };
+}
