@@ -13,6 +13,7 @@ import { Router, type RequestContext, type RouteResult } from "./http/router.js"
 import { HttpError, unauthorized } from "./http/http-error.js";
 import { UploadCutOff, parseFormBody, parseJsonBody, readBody } from "./http/body.js";
 import { applyCors } from "./http/cors.js";
+import { bearerToken } from "./http/bearer-token.js";
 import { isOwnFormPost, isOwnHost, ownHosts, ownOrigins } from "./http/request-origin.js";
 import { createSpeechService, type SpeechService, type SpeechServiceOptions } from "./speech/speech-service.js";
 import { createReleaseService } from "./releases/release-service.js";
@@ -172,10 +173,9 @@ function refuseMisdirectedUpgrade(socket: Duplex): void {
 }
 
 function authenticate(req: IncomingMessage, context: AppContext) {
-  const header = req.headers.authorization ?? "";
-  const match = /^Bearer\s+(\S+)\s*$/i.exec(header);
-  if (!match) throw unauthorized("Not authenticated. Sign in to Zub to continue.");
-  const user = context.users.byToken(match[1]);
+  const token = bearerToken(req);
+  if (!token) throw unauthorized("Not authenticated. Sign in to Zub to continue.");
+  const user = context.users.byToken(token);
   if (!user) throw unauthorized("Your sign-in is no longer valid. Sign in to Zub again.");
   return user;
 }

@@ -72,9 +72,9 @@ export async function startTestService(options: Partial<ServiceOptions> = {}): P
   };
 }
 
-/** The zub:// link a finished browser flow shows (the page exposes it for exactly this). */
+/** The zub:// link of a finished browser flow's button. */
 export function readDeepLink(page: string): string {
-  const match = /id="deep-link-url">([^<]*)</.exec(page);
+  const match = /id="deep-link" href="([^"]*)"/.exec(page);
   if (!match) throw new Error(`no deep link in page: ${page.slice(0, 400)}`);
   return match[1].replace(/&quot;/g, '"').replace(/&#39;/g, "'").replace(/&lt;/g, "<").replace(/&gt;/g, ">").replace(/&amp;/g, "&");
 }
