@@ -7,12 +7,14 @@ import { AuthStore } from "./auth-store";
 import { authTokens, type TokenStore } from "./token-store";
 import { asUserRecord, USER_KEY, type UserRecord } from "./user-record";
 import { validateToken } from "./validate-token";
+import { revokeToken } from "./revoke-token";
 
 export interface AuthSessionParts {
   store?: AuthStore;
   tokens?: TokenStore;
   validate?: (token: string) => Promise<UserRecord | null>;
   openUrl?: (url: string) => Promise<void>;
+  revoke?: (token: string) => Promise<void>;
 }
 
 export class AuthSession {
@@ -20,6 +22,7 @@ export class AuthSession {
   private readonly tokens: TokenStore;
   private readonly validate: (token: string) => Promise<UserRecord | null>;
   private readonly openUrl: (url: string) => Promise<void>;
+  private readonly revoke: (token: string) => Promise<void>;
   /** Bumped by every sign-in and sign-out; slower work started under an older value is dropped. */
   private epoch = 0;
   private startupCheck: Promise<void> | null = null;
@@ -29,6 +32,7 @@ export class AuthSession {
     this.tokens = parts.tokens ?? authTokens;
     this.validate = parts.validate ?? validateToken;
     this.openUrl = parts.openUrl ?? openUrl;
+    this.revoke = parts.revoke ?? revokeToken;
   }
 
   /** Checks the stored sign-in; runs once however many screens ask. */
@@ -71,6 +75,9 @@ export class AuthSession {
   }
 
   logout(): void {
+    const token = this.tokens.current();
+    // Signed out here at once; the server forgets the token in the background.
+    if (token) void this.revoke(token);
     this.epoch += 1;
     removeStored(USER_KEY);
     void this.tokens.clear();
