@@ -232,7 +232,7 @@ describe("speech wiring", () => {
       expect(res.status).toBe(200);
       expect(res.body.websocketUrl).toBe(`ws://127.0.0.1:${s.service.port}/speech?x=1`);
       expect(seen).toEqual([
-        { body: { languageCode: "es-US" }, query: { fault: "close", faultAfter: "2" }, publicOrigin: `ws://127.0.0.1:${s.service.port}` },
+        { body: { languageCode: "es-US" }, query: { fault: "close", faultAfter: "2" }, publicOrigin: `ws://127.0.0.1:${s.service.port}`, userId: user.user.id },
       ]);
       // An upgrade the speech service does not take is refused by closing the socket.
       const socket = connect(s.service.port, "127.0.0.1");
