@@ -3,7 +3,8 @@ import type { AppContext } from "../app-context.js";
 import type { Route } from "../http/router.js";
 import { notFound } from "../http/http-error.js";
 import { validate } from "../http/validate.js";
-import { actionItem, advancedMode, callGoal, isoTime, queryInt, responseLanguage, transcriptEntry } from "./schemas.js";
+import { MAX_TRANSCRIPT_LINES } from "../domain/limits.js";
+import { actionItem, advancedMode, callGoals, isoTime, queryInt, responseLanguage, transcriptEntry } from "./schemas.js";
 import { analyzeCall } from "../rules/call-analysis.js";
 import { rankCalls } from "../rules/search-ranking.js";
 import type { CallRecord } from "../domain/call-record.js";
@@ -13,7 +14,7 @@ const CALL_STATUSES = ["RECORDING", "PROCESSING", "COMPLETED"] as const;
 const createCall = z.object({
   title: z.string().max(500),
   startedAt: isoTime,
-  goals: z.array(callGoal).max(200).default([]),
+  goals: callGoals.default([]),
 });
 
 const patchCall = z.strictObject({
@@ -21,8 +22,8 @@ const patchCall = z.strictObject({
   startedAt: isoTime.optional(),
   endedAt: isoTime.optional(),
   duration: z.number().finite().min(0).optional(),
-  transcript: z.array(transcriptEntry).max(50000).optional(),
-  goals: z.array(callGoal).max(200).optional(),
+  transcript: z.array(transcriptEntry).max(MAX_TRANSCRIPT_LINES).optional(),
+  goals: callGoals.optional(),
   actionItems: z.array(actionItem).max(1000).optional(),
   status: z.enum(CALL_STATUSES).optional(),
   dealHealth: z.number().min(0).max(100).optional(),

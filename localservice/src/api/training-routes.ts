@@ -3,6 +3,7 @@ import type { AppContext } from "../app-context.js";
 import type { Route } from "../http/router.js";
 import { HttpError, notFound } from "../http/http-error.js";
 import { validate } from "../http/validate.js";
+import { MAX_PRACTICE_LINES } from "../domain/limits.js";
 import { isoTime, queryInt, responseLanguage, transcriptEntry } from "./schemas.js";
 import { analyzePractice } from "../rules/practice-analysis.js";
 import { computeProgress } from "../rules/practice-progress.js";
@@ -22,7 +23,7 @@ const createSession = z.object({ scenario });
 const saveSession = z.strictObject({
   endedAt: isoTime.optional(),
   duration: z.number().finite().min(0).optional(),
-  transcript: z.array(transcriptEntry).max(20000).optional(),
+  transcript: z.array(transcriptEntry).max(MAX_PRACTICE_LINES).optional(),
 });
 
 const analyzeRequest = z.object({ responseLanguage });

@@ -4,9 +4,9 @@ import type { ProductContext } from "../domain/product-context.js";
 import type { TranscriptLine } from "../domain/transcript.js";
 import type { CallRecord } from "../domain/call-record.js";
 import { type Language, say } from "./language.js";
-import { BUYING_KINDS, OBJECTION_KINDS, countSignals, findSignal } from "./signals.js";
+import { OBJECTION_KINDS, countNormalizedBuyingAndObjections, findNormalizedSignal } from "./signals.js";
 import { findKeyMoments, type KeyMoment } from "./moments.js";
-import { quote, stemSet, wordCount } from "./text.js";
+import { addStems, normalize, quote, wordCount } from "./text.js";
 import { customOutput } from "./custom-output.js";
 import { identifySpeakers } from "./speakers.js";
 import { goalReached } from "./goals.js";
@@ -59,17 +59,18 @@ const T = {
 export function analyzeCall(call: CallRecord, options: AnalysisOptions) {
   const lang = options.language;
   const lines = (call.transcript ?? []) as TranscriptLine[];
-  const texts = lines.map((l) => l.text);
+  // Each line is read (normalised) once here, and every rule below works from that reading.
+  const normalized = lines.map((l) => normalize(l.text));
   const goals = (call.goals ?? []).map((g) => ({ content: String(g.content ?? ""), completed: g.completed === true }));
-  const spoken = stemSet(texts);
+  const spoken = new Set<string>();
+  for (const text of normalized) addStems(spoken, text);
   const moments = findKeyMoments(lines, lang);
   // The seller is told apart only when there are two speakers or more; otherwise every line
   // counts as the buyer's, as in coaching.
-  const seller = identifySpeakers(lines, options.productContext).mappings.find((m) => m.role === "seller")?.speakerId;
+  const seller = identifySpeakers(lines, options.productContext, normalized).mappings.find((m) => m.role === "seller")?.speakerId;
   const speakers = new Set(lines.map(speakerOf));
-  const buyerTexts = seller && speakers.size > 1 ? lines.filter((l) => speakerOf(l) !== seller).map((l) => l.text) : texts;
-  const buying = countSignals(buyerTexts, BUYING_KINDS);
-  const objections = countSignals(buyerTexts, OBJECTION_KINDS);
+  const buyer = seller && speakers.size > 1 ? normalized.filter((_, i) => speakerOf(lines[i]) !== seller) : normalized;
+  const { buying, objections } = countNormalizedBuyingAndObjections(buyer);
   const goalsDone = goals.filter((g) => g.completed || goalReached(g.content, spoken)).length;
   const hasNextStep = moments.some((m) => m.type === "next_step");
   const talk = talkTimeInsight(lines, seller, lang);
@@ -100,7 +101,7 @@ export function analyzeCall(call: CallRecord, options: AnalysisOptions) {
       say(T.health, lang, { health });
   }
 
-  const actionItems = proposeActionItems(lines, goals, spoken, hasNextStep, lang);
+  const actionItems = proposeActionItems(lines, normalized, goals, spoken, hasNextStep, lang);
   const followUpEmail = [
     say(T.subject, lang, { title }),
     "",
@@ -116,7 +117,7 @@ export function analyzeCall(call: CallRecord, options: AnalysisOptions) {
   const summary: CallSummary = { overview, keyMoments: moments, actionItems, followUpEmail };
   if (options.advancedMode?.enabled) {
     summary.agentRole = options.advancedMode.agentRole?.trim() || "Custom Assistant";
-    summary.customOutput = customOutput(options.advancedMode.outputInstructions ?? "", lines, lang);
+    summary.customOutput = customOutput(options.advancedMode.outputInstructions ?? "", lines, lang, normalized);
   }
 
   return {
@@ -137,23 +138,28 @@ export function analyzeCall(call: CallRecord, options: AnalysisOptions) {
   };
 }
 
+const MAX_ACTION_ITEMS = 6;
+
 const speakerOf = (line: TranscriptLine) => line.speaker ?? "Unknown";
 
 function proposeActionItems(
   lines: readonly TranscriptLine[],
+  normalized: readonly string[],
   goals: Array<{ content: string; completed: boolean }>,
   spoken: ReadonlySet<string>,
   hasNextStep: boolean,
   lang: Language,
 ): string[] {
   const items: string[] = [];
-  for (const line of lines) {
-    if (findSignal(line.text, ["nextStep"])) items.push(say(T.followUpLine, lang, { quote: quote(line.text, 80) }));
-    else if (findSignal(line.text, OBJECTION_KINDS)) items.push(say(T.answerObjection, lang, { quote: quote(line.text, 80) }));
-  }
+  // Only the first six items are kept, so the reading stops once they are found.
+  lines.forEach((line, i) => {
+    if (items.length >= MAX_ACTION_ITEMS) return;
+    if (findNormalizedSignal(normalized[i], ["nextStep"])) items.push(say(T.followUpLine, lang, { quote: quote(line.text, 80) }));
+    else if (findNormalizedSignal(normalized[i], OBJECTION_KINDS)) items.push(say(T.answerObjection, lang, { quote: quote(line.text, 80) }));
+  });
   for (const goal of goals) if (!goal.completed && goal.content.trim() && !goalReached(goal.content, spoken)) items.push(say(T.openGoal, lang, { goal: goal.content.trim() }));
   if (lines.length && !hasNextStep) items.push(say(T.scheduleNext, lang));
-  return [...new Set(items)].slice(0, 6);
+  return [...new Set(items)].slice(0, MAX_ACTION_ITEMS);
 }
 
 /** Adds the proposed items as "ai_suggested" ones; a reanalysis replaces its earlier open suggestions. */

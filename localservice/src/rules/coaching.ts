@@ -3,7 +3,7 @@
 import type { ProductContext } from "../domain/product-context.js";
 import type { TranscriptLine } from "../domain/transcript.js";
 import { type Language, say } from "./language.js";
-import { BUYING_KINDS, OBJECTION_KINDS, type SignalKind, countSignals, findSignal } from "./signals.js";
+import { BUYING_KINDS, OBJECTION_KINDS, type SignalKind, countBuyingAndObjections, countSignals, findSignal } from "./signals.js";
 import { questionForGoal, reachedGoalIndexes } from "./goals.js";
 import { quote, stemSet } from "./text.js";
 import { type SpeakerMappingLike, splitSides, userSpeakerKeys } from "./transcript-view.js";
@@ -79,8 +79,7 @@ export function coachCall(input: CoachingInput): LiveCoaching {
   const achievedGoals = reachedGoalIndexes(goals, stemSet(input.transcript.map((line) => line.text)));
   const openGoal = goals.find((_, i) => !achievedGoals.includes(i));
 
-  const buying = countSignals(buyerTexts, BUYING_KINDS);
-  const objections = countSignals(buyerTexts, OBJECTION_KINDS);
+  const { buying, objections } = countBuyingAndObjections(buyerTexts);
   const recentBuying = countSignals(recentBuyer.map((l) => l.text), BUYING_KINDS);
   const recentObjections = countSignals(recentBuyer.map((l) => l.text), OBJECTION_KINDS);
   // The app's talk share is 0 when no speaker is marked as the user: then it is not known.

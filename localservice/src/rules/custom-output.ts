@@ -2,7 +2,7 @@
 // transcript line that shares the most key words with the item, or "Not discussed".
 import type { TranscriptLine } from "../domain/transcript.js";
 import type { Language } from "./language.js";
-import { keywords, quote, stemKey, stemSet } from "./text.js";
+import { addStems, keywords, normalize, quote, stemKey } from "./text.js";
 
 const NOT_DISCUSSED = { en: "Not discussed in this call", es: "No se habló en esta llamada" };
 /** More answer lines than any role asks for; the rest of a longer list is left out. */
@@ -17,33 +17,44 @@ export function instructionItems(instructions: string): string[] {
   return afterColon.split(/,|;|\n/).map((s) => s.trim().replace(/\.$/, "")).filter(Boolean);
 }
 
-export function customOutput(instructions: string, lines: readonly TranscriptLine[], language: Language): string {
+/** `normalized` is each line's text through normalize, when the caller has it already. */
+export function customOutput(
+  instructions: string,
+  lines: readonly TranscriptLine[],
+  language: Language,
+  normalized: readonly string[] = lines.map((line) => normalize(line.text)),
+): string {
   const items = instructionItems(instructions).slice(0, MAX_OUTPUT_ITEMS);
   const topics = items.length ? items : ["Summary"];
   // Which lines say each stem, from one reading of the call; each item then looks up only
   // the lines that share a stem with it.
   const linesByStem = new Map<string, number[]>();
-  lines.forEach((line, index) => {
-    for (const stem of stemSet([line.text])) {
+  normalized.forEach((text, index) => {
+    for (const stem of addStems(new Set(), text)) {
       const found = linesByStem.get(stem);
       if (found) found.push(index);
       else linesByStem.set(stem, [index]);
     }
   });
+  const scores = new Float64Array(lines.length);
   return topics
     .map((item, index) => {
       const label = item.replace(/\s*\([^)]*\)\s*/g, " ").trim();
       // A line scores one point per key word of the item it shares a stem with.
       const wordsPerStem = new Map<string, number>();
       for (const word of keywords(label)) wordsPerStem.set(stemKey(word), (wordsPerStem.get(stemKey(word)) ?? 0) + 1);
-      const scores = new Map<number, number>();
+      const touched: number[] = [];
       for (const [stem, count] of wordsPerStem) {
-        for (const line of linesByStem.get(stem) ?? []) scores.set(line, (scores.get(line) ?? 0) + count);
+        for (const line of linesByStem.get(stem) ?? []) {
+          if (scores[line] === 0) touched.push(line);
+          scores[line] += count;
+        }
       }
       // The best score wins; on a tie the earliest line.
       let best = { score: 0, line: -1 };
-      for (const [line, score] of scores) {
-        if (score > best.score || (score === best.score && line < best.line)) best = { score, line };
+      for (const line of touched) {
+        if (scores[line] > best.score || (scores[line] === best.score && line < best.line)) best = { score: scores[line], line };
+        scores[line] = 0;
       }
       const answer = best.score > 0 ? `"${quote(lines[best.line].text, 200)}"` : NOT_DISCUSSED[language];
       return `${index + 1}. ${label}: ${answer}`;
