@@ -43,6 +43,10 @@ export function callRoutes(app: AppContext): Route[] {
     if (!call) throw gone();
     return call;
   };
+  // Before a body is read: refuses an unknown id at once without reading the whole record.
+  const mustExist = (userId: string, id: string) => {
+    if (!app.calls.exists(userId, id)) throw gone();
+  };
   return [
     {
       method: "POST",
@@ -87,7 +91,7 @@ export function callRoutes(app: AppContext): Route[] {
       path: "/api/calls/:id",
       auth: true,
       handler: async (ctx) => {
-        owned(ctx.user!.id, ctx.params.id);
+        mustExist(ctx.user!.id, ctx.params.id);
         const body = await ctx.body();
         const changes = validate(patchCall, body ?? {});
         const raw = body as Record<string, unknown>;
@@ -112,7 +116,7 @@ export function callRoutes(app: AppContext): Route[] {
       path: "/api/calls/:id/analyze",
       auth: true,
       handler: async (ctx) => {
-        owned(ctx.user!.id, ctx.params.id);
+        mustExist(ctx.user!.id, ctx.params.id);
         const request = validate(analyzeRequest, (await ctx.body()) ?? {});
         // Read again once the body is in: edits saved while it arrived (an action item ticked
         // off) are part of the record the analysis merges into. From here on nothing waits,
@@ -125,7 +129,7 @@ export function callRoutes(app: AppContext): Route[] {
           productContext: settings.productContext ?? null,
           now: Date.now(),
         });
-        const updated = app.calls.update(ctx.user!.id, call.id, result.changes)!;
+        const updated = app.calls.update(ctx.user!.id, call.id, result.changes, call)!;
         return { json: { call: updated, summary: result.summary } };
       },
     },

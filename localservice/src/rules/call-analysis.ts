@@ -62,8 +62,9 @@ export function analyzeCall(call: CallRecord, options: AnalysisOptions) {
   // Each line is read (normalised) once here, and every rule below works from that reading.
   const normalized = lines.map((l) => normalize(l.text));
   const goals = (call.goals ?? []).map((g) => ({ content: String(g.content ?? ""), completed: g.completed === true }));
+  const lineStems = normalized.map((text) => addStems(new Set(), text));
   const spoken = new Set<string>();
-  for (const text of normalized) addStems(spoken, text);
+  for (const stems of lineStems) for (const stem of stems) spoken.add(stem);
   const moments = findKeyMoments(lines, lang);
   // The seller is told apart only when there are two speakers or more; otherwise every line
   // counts as the buyer's, as in coaching.
@@ -117,7 +118,7 @@ export function analyzeCall(call: CallRecord, options: AnalysisOptions) {
   const summary: CallSummary = { overview, keyMoments: moments, actionItems, followUpEmail };
   if (options.advancedMode?.enabled) {
     summary.agentRole = options.advancedMode.agentRole?.trim() || "Custom Assistant";
-    summary.customOutput = customOutput(options.advancedMode.outputInstructions ?? "", lines, lang, normalized);
+    summary.customOutput = customOutput(options.advancedMode.outputInstructions ?? "", lines, lang, lineStems);
   }
 
   return {

@@ -17,20 +17,20 @@ export function instructionItems(instructions: string): string[] {
   return afterColon.split(/,|;|\n/).map((s) => s.trim().replace(/\.$/, "")).filter(Boolean);
 }
 
-/** `normalized` is each line's text through normalize, when the caller has it already. */
+/** `lineStems` is the set of stems of each line, when the caller has it already. */
 export function customOutput(
   instructions: string,
   lines: readonly TranscriptLine[],
   language: Language,
-  normalized: readonly string[] = lines.map((line) => normalize(line.text)),
+  lineStems: ReadonlyArray<ReadonlySet<string>> = lines.map((line) => addStems(new Set(), normalize(line.text))),
 ): string {
   const items = instructionItems(instructions).slice(0, MAX_OUTPUT_ITEMS);
   const topics = items.length ? items : ["Summary"];
   // Which lines say each stem, from one reading of the call; each item then looks up only
   // the lines that share a stem with it.
   const linesByStem = new Map<string, number[]>();
-  normalized.forEach((text, index) => {
-    for (const stem of addStems(new Set(), text)) {
+  lineStems.forEach((stems, index) => {
+    for (const stem of stems) {
       const found = linesByStem.get(stem);
       if (found) found.push(index);
       else linesByStem.set(stem, [index]);

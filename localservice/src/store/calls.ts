@@ -40,6 +40,11 @@ export class CallStore {
     return row ? (JSON.parse(row.data) as CallRecord) : undefined;
   }
 
+  /** Whether the call is there, without reading its document (a long call is megabytes). */
+  exists(userId: string, id: string): boolean {
+    return prepared(this.db, "SELECT 1 FROM calls WHERE id = ? AND user_id = ?").get(id, userId) !== undefined;
+  }
+
   list(userId: string, filter: CallListFilter): CallRecord[] {
     const rows = (
       filter.status
@@ -55,9 +60,11 @@ export class CallStore {
     return this.list(userId, { limit: -1, offset: 0 });
   }
 
-  /** Merges the changed top-level fields into the stored call; undefined when it is not this user's. */
-  update(userId: string, id: string, changes: Record<string, unknown>): CallRecord | undefined {
-    const current = this.get(userId, id);
+  /**
+   * Merges the changed top-level fields into the stored call; undefined when it is not this
+   * user's. `current` is the stored call when the caller has just read it.
+   */
+  update(userId: string, id: string, changes: Record<string, unknown>, current = this.get(userId, id)): CallRecord | undefined {
     if (!current) return undefined;
     const next = { ...current, ...changes, id: current.id } as CallRecord;
     prepared(this.db, "UPDATE calls SET started_at = ?, status = ?, data = ? WHERE id = ? AND user_id = ?")
