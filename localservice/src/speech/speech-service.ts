@@ -2,7 +2,7 @@
 // The server authenticates POST /api/transcription/session and hands the request to
 // createSession; WebSocket upgrades go to handleUpgrade.
 
-import { randomUUID } from "node:crypto";
+import { createHmac, randomUUID } from "node:crypto";
 import { existsSync } from "node:fs";
 import { type IncomingMessage, STATUS_CODES } from "node:http";
 import type { Duplex } from "node:stream";
@@ -60,9 +60,10 @@ const MAX_FRAME_BYTES = 1 << 20;
 // One call at a time per user, plus room for a reconnect while the dropped stream closes.
 export const DEFAULT_MAX_STREAMS_PER_USER = 2;
 export const DEFAULT_MAX_STREAMS = 8;
-// Signed into every streaming URL: which session it is (one live connection each) and whose.
+// Signed into every streaming URL: which session it is (one live connection each) and whose,
+// as an opaque mark of the user (the URL names no account).
 const SESSION_PARAM = "session-id";
-const USER_PARAM = "user-id";
+const OWNER_PARAM = "owner";
 
 export function createSpeechService(options: SpeechServiceOptions): SpeechService {
   if (!options.signingSecret) {
@@ -77,9 +78,9 @@ export function createSpeechService(options: SpeechServiceOptions): SpeechServic
   const maxStreamsPerUser = options.maxStreamsPerUser ?? DEFAULT_MAX_STREAMS_PER_USER;
   const webSockets = new WebSocketServer({ noServer: true, maxPayload: MAX_FRAME_BYTES });
   const sessions = new Set<StreamSession>();
-  // Live connections by session id, and how many each user has open.
+  // Live connections by session id, and how many each user (by their mark) has open.
   const liveSessionIds = new Set<string>();
-  const streamsPerUser = new Map<string, number>();
+  const streamsPerOwner = new Map<string, number>();
 
   function createSession(request: SessionRequest): SessionResponse {
     const parsed = parseSessionRequest(request.body, request.query);
@@ -98,7 +99,7 @@ export function createSpeechService(options: SpeechServiceOptions): SpeechServic
         "media-encoding": "pcm",
         "sample-rate": "16000",
         [SESSION_PARAM]: randomUUID(),
-        ...(request.userId ? { [USER_PARAM]: request.userId } : {}),
+        ...(request.userId ? { [OWNER_PARAM]: ownerMark(secret, request.userId) } : {}),
         ...faultSwitchParams(switches),
       },
       secret,
@@ -133,11 +134,11 @@ export function createSpeechService(options: SpeechServiceOptions): SpeechServic
       refuseUpgrade(socket, 409, "This streaming URL is already in use; request a new transcription session");
       return true;
     }
-    const userId = check.params[USER_PARAM];
+    const owner = check.params[OWNER_PARAM];
     const limit =
       liveSessionIds.size >= maxStreams
         ? `The speech service is at its limit of ${maxStreams} streams; try again when a call has ended`
-        : userId !== undefined && (streamsPerUser.get(userId) ?? 0) >= maxStreamsPerUser
+        : owner !== undefined && (streamsPerOwner.get(owner) ?? 0) >= maxStreamsPerUser
           ? `You already have ${maxStreamsPerUser} streams open; end one before starting another`
           : undefined;
     if (limit) {
@@ -151,13 +152,13 @@ export function createSpeechService(options: SpeechServiceOptions): SpeechServic
     }
     // Taken now, before the handshake completes, so a second upgrade racing this one is refused.
     liveSessionIds.add(sessionId);
-    if (userId !== undefined) streamsPerUser.set(userId, (streamsPerUser.get(userId) ?? 0) + 1);
+    if (owner !== undefined) streamsPerOwner.set(owner, (streamsPerOwner.get(owner) ?? 0) + 1);
     const release = once(() => {
       liveSessionIds.delete(sessionId);
-      if (userId === undefined) return;
-      const left = (streamsPerUser.get(userId) ?? 1) - 1;
-      if (left > 0) streamsPerUser.set(userId, left);
-      else streamsPerUser.delete(userId);
+      if (owner === undefined) return;
+      const left = (streamsPerOwner.get(owner) ?? 1) - 1;
+      if (left > 0) streamsPerOwner.set(owner, left);
+      else streamsPerOwner.delete(owner);
     });
     socket.once("close", release);
     webSockets.handleUpgrade(request, socket, head, (webSocket) => {
@@ -188,6 +189,10 @@ export function createSpeechService(options: SpeechServiceOptions): SpeechServic
 
 // RFC 6455 section 7.4.1: the endpoint refuses a message that breaks its policy.
 const CLOSE_POLICY_VIOLATION = 1008;
+
+function ownerMark(secret: string, userId: string): string {
+  return createHmac("sha256", secret).update(`owner\n${userId}`).digest("base64url").slice(0, 22);
+}
 
 function once(action: () => void): () => void {
   let done = false;
