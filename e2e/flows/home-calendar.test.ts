@@ -108,6 +108,14 @@ describe("the home screen and a connected calendar", () => {
     expect(card).toContain("Jordan Lee");
     expect(card).toContain("Acme Corp");
     await screenshotsInBothThemes("home-dashboard", `${meetingCard} && document.body.innerText.includes("Start Call") && ${blocksShown}`);
+
+    await rig.session.execute(`localStorage.setItem("zub_app_language", "es");`);
+    await rig.session.refresh();
+    await waitUntil(rig.session, `document.body.innerText.includes("Iniciar Grabación") && ${meetingCard} && ${blocksShown}`, "the home screen in Spanish");
+    await saveScreenshot(rig.session, "home-dashboard-es-dark");
+    await rig.session.execute(`localStorage.setItem("zub_app_language", "en"); localStorage.setItem("zub_theme", "light");`);
+    await rig.session.refresh();
+    await waitUntil(rig.session, `document.body.innerText.includes("Start Recording") && ${meetingCard} && ${blocksShown}`, "the home screen in English");
   });
 
   it("starts a call prepared for the meeting", async () => {
@@ -124,7 +132,7 @@ describe("the home screen and a connected calendar", () => {
 
   it("ticks off an action item on the home screen and the call keeps it done", async () => {
     const boxes = `[...document.querySelectorAll('section[aria-label="Action items"] [role="checkbox"]')]`;
-    await goTo("1", "/", `${boxes}.length > 0`);
+    await goTo("1", "/", `${boxes}.length > 0 && ${blocksShown}`);
     const labels = await rig.session.execute<string[]>(`return ${boxes}.map((box) => box.getAttribute("aria-label"));`);
     // An item whose text no other open item shares, so the service's record of it is unambiguous.
     let content = "";
