@@ -192,3 +192,12 @@ describe("HomeDashboard on the minute tick", () => {
     expect(server.requests).toHaveLength(listFetches);
   });
 });
+
+describe("HomeDashboard's record tile", () => {
+  it("opens the call screen from the round button inside it", async () => {
+    renderHome();
+    fireEvent.click(await screen.findByRole("button", { name: "Start Recording" }));
+    expect(screen.getByTestId("where")).toHaveTextContent("/call null");
+    expect(screen.getByText("elsewhere")).toBeInTheDocument();
+  });
+});
