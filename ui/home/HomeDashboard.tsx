@@ -108,8 +108,11 @@ export function HomeDashboard({ renderChat }: HomeDashboardProps) {
               onClick={() => navigate("/call")}
               className="glass glass-border card-hover group col-span-5 flex cursor-pointer flex-col items-center justify-center gap-4 rounded-2xl p-6 text-center"
             >
-              {/* Its clicks, by mouse or keyboard, bubble to the tile, which navigates once. */}
-              <RecordButton isRecording={false} label={t("hero.startRecording")} />
+              <div className="relative">
+                <span aria-hidden className="absolute -inset-6 rounded-full bg-primary/20 blur-2xl transition-opacity group-hover:opacity-100 opacity-60" />
+                {/* Its clicks, by mouse or keyboard, bubble to the tile, which navigates once. */}
+                <RecordButton isRecording={false} label={t("hero.startRecording")} />
+              </div>
               <div>
                 <p className="text-lg font-semibold">{t("hero.startRecording")}</p>
                 <p className="mt-1 inline-flex items-center gap-1.5 text-xs text-muted-foreground">
