@@ -831,8 +831,9 @@ export class LiveCallController implements CallController {
       goals: this.state.goals.map((goal) => {
         if (goal.id !== id) return goal;
         if (goal.completed) {
-          const { completedAt: _dropped, ...open } = goal;
-          return { ...open, completed: false };
+          const open: CallGoal = { ...goal, completed: false };
+          delete open.completedAt;
+          return open;
         }
         return { ...goal, completed: true, completedAt: now };
       }),
