@@ -15,6 +15,8 @@ import { callView } from "./call-view";
 import { COACHING_PERIOD_SECONDS, nextCountdown } from "./coaching-look";
 import { createLiveCallController } from "./create-live-controller";
 import { InCallView } from "./InCallView";
+import { LeaveCallDialog } from "./LeaveCallDialog";
+import { useLeaveGuard } from "./use-leave-guard";
 import { KeywordAlertTracker } from "./keyword-alert-tracker";
 import type { SignalAlert } from "./keyword-alerts";
 import { PrepBriefCard } from "./PrepBriefCard";
@@ -128,6 +130,19 @@ export function LiveCallScreen({ createController = createLiveCallController }: 
     return () => window.removeEventListener("keydown", onKeyDown);
   }, [view, start]);
 
+  // Leaving while the call records asks first: stop and save, or stay.
+  const [leavingTo, setLeavingTo] = useState<string | null>(null);
+  useLeaveGuard(Boolean(state?.isRecording && !state.isAnalyzing), location.pathname, setLeavingTo);
+  const stopAndLeave = async () => {
+    const target = leavingTo;
+    setLeavingTo(null);
+    if (!controller || !target) return;
+    await controller.endCallWithoutAnalysis();
+    // A save that failed keeps the user here, where the error and Retry are shown.
+    if (!controller.getState().unsavedCall) navigate(target);
+  };
+  const leaveDialog = <LeaveCallDialog open={leavingTo !== null} onStay={() => setLeavingTo(null)} onStopAndSave={() => void stopAndLeave()} />;
+
   if (!controller || !state) return null;
 
   if (view === "analyzing") return <AnalyzingView />;
@@ -163,7 +178,9 @@ export function LiveCallScreen({ createController = createLiveCallController }: 
   }
 
   return (
-    <InCallView
+    <>
+      {leaveDialog}
+      <InCallView
       state={state}
       controller={controller}
       languageInUse={languageInUse ?? state.languageCode}
@@ -172,6 +189,7 @@ export function LiveCallScreen({ createController = createLiveCallController }: 
       secondsToNextCoaching={secondsToNext}
       brief={prep.brief}
       now={Date.now()}
-    />
+      />
+    </>
   );
 }
