@@ -139,7 +139,8 @@ describe("a call on the live call screen", () => {
       call: { status: string; duration: number; goals: { content: string }[]; transcript: { text: string; isFinal: boolean; timestamp: number }[] };
     };
     expect(["PROCESSING", "COMPLETED"]).toContain(saved.status);
-    expect(saved.goals.map((goal) => goal.content)).toEqual([GOAL]);
+    // The demo account brings default goals; the one added by hand is saved with them.
+    expect(saved.goals.map((goal) => goal.content)).toContain(GOAL);
     const text = saved.transcript.map((entry) => entry.text).join(" ");
     for (const sentence of [...sentences, "thank you for your time today"]) expect(coverage(sentence, text)).toBeGreaterThanOrEqual(0.8);
     expect(saved.transcript.every((entry) => entry.isFinal)).toBe(true);
