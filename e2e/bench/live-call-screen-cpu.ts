@@ -1,7 +1,8 @@
 // CPU of the app while the live call screen shows a running call: the app process and its web
 // process, as a share of one core, over one minute of a call with speech started from the
-// screen itself (the status dot's halo and the other marks of the in-call view running), and
-// over ten seconds of the preparation view for comparison. Prints figures, asserts nothing.
+// screen itself — half of it as drawn (the status dot's halo and the other marks running), half
+// with every animation of the page held — and over ten seconds of the preparation view.
+// Prints figures, asserts nothing.
 //
 //   npx tsx bench/live-call-screen-cpu.ts
 
@@ -10,7 +11,7 @@ import { startCallRig } from "../rig/call-rig.ts";
 import { waitUntil } from "../rig/page.ts";
 import { descendantsOf } from "../rig/processes.ts";
 
-const CALL_SECONDS = 60;
+const CALL_SECONDS = 30; // each half of the minute: as drawn, then with every animation held
 const IDLE_SECONDS = 10;
 const CLOCK_TICKS_PER_SECOND = 100; // Linux USER_HZ
 const SENTENCES = ["please send me the pricing proposal by friday", "can you send the contract to our legal team", "our budget is approved for this year"];
@@ -54,15 +55,21 @@ async function main(): Promise<void> {
     await call.log.waitForEvent("connected");
     await waitUntil(session, `document.querySelector('[data-testid="in-call-view"]')`, "the in-call view");
     const focused = await session.execute<boolean>("return document.hasFocus();");
-    const started = Date.now();
-    const calling = await cpuShare(app, async () => {
+    const speak = async () => {
+      const started = Date.now();
       for (let index = 0; Date.now() - started < CALL_SECONDS * 1000; index++) await call.voice.say(SENTENCES[index % SENTENCES.length]);
-    });
+    };
+    const calling = await cpuShare(app, speak);
+    // The same call with every animation of the page held still: what the moving marks cost.
+    await session.execute(`const style = document.createElement("style"); style.id = "bench-still";
+      style.textContent = "*, *::before, *::after { animation-play-state: paused !important; transition: none !important; }";
+      document.head.append(style);`);
+    const still = await cpuShare(app, speak);
 
-    console.log(`CPU, share of one core (window focused: ${focused}): in-call view, ${calling[0]?.wall.toFixed(0)} s call with speech | preparation view, ${IDLE_SECONDS} s`);
+    console.log(`CPU, share of one core (window focused: ${focused}): in-call view ${CALL_SECONDS} s | same, animations held ${CALL_SECONDS} s | preparation view ${IDLE_SECONDS} s`);
     for (const { label, share } of calling) {
-      const before = preparing.find((entry) => entry.label === label);
-      console.log(`  ${label.padEnd(14)} ${share.toFixed(1).padStart(5)} % | ${before ? before.share.toFixed(1).padStart(5) : "  -  "} %`);
+      const column = (list: typeof calling) => list.find((entry) => entry.label === label)?.share.toFixed(1).padStart(5) ?? "  -  ";
+      console.log(`  ${label.padEnd(14)} ${share.toFixed(1).padStart(5)} % | ${column(still)} % | ${column(preparing)} %`);
     }
   } finally {
     await call.close();
