@@ -113,6 +113,7 @@ it("folds a two-hour call", async () => {
     requestCoaching: async () => ({ coaching: { message: "Keep going", achievedGoals: [0] } }),
     requestInsight: async () => ({ insight: null }),
     identifySpeakers: async () => ({ result: { mappings: [{ speakerId: "spk_0", role: "seller" }, { speakerId: "spk_1", role: "buyer" }] } }),
+    saveOnExit: () => undefined,
   };
   const controller = new LiveCallController({ commands, api, scheduler: time.scheduler, clock: { now: () => time.now(), monotonic: () => time.now() } });
   controller.addGoal("Agree on next steps");

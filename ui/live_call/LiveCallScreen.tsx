@@ -118,6 +118,14 @@ export function LiveCallScreen({ createController = createLiveCallController }: 
     });
   }, [controller, language]);
 
+  // Closing the window mid-call: the core stops the call; save what was captured on the way out.
+  useEffect(() => {
+    if (!controller) return;
+    const onPageHide = () => controller.saveOnExit?.();
+    window.addEventListener("pagehide", onPageHide);
+    return () => window.removeEventListener("pagehide", onPageHide);
+  }, [controller]);
+
   const view = state ? callView(state) : null;
 
   // "R" starts the call from the preparation view, as the view says.
