@@ -1,7 +1,8 @@
 // A whole call on the live call screen, as a user runs it: prepare with a goal, start, speak,
 // see the words, a keyword alert and the coach's advice, pause and resume, lose the speech
 // stream and reconnect with every earlier line still there, end the call and land on the
-// saved call, which the service holds with the transcript, the goal and the whole length.
+// saved call, which the service holds with the transcript, the goal and the whole length; and
+// a call whose page goes away mid-call is saved with what it captured.
 
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { saveScreenshot } from "../rig/app-rig.ts";
@@ -153,5 +154,32 @@ describe("a call on the live call screen", () => {
     const resumed = call.log.entries.find((entry) => entry.kind === "event" && entry.payload.type === "resumed")!;
     expect(saved.duration).toBeGreaterThan(0);
     expect(saved.duration * 1000).toBeGreaterThanOrEqual(heard.at(-1)!.at - heard[0].at - (resumed.at - paused.at));
+  });
+
+  it("saves what a call captured when the page goes away mid-call", async () => {
+    await session().click('nav a[href="/call"]');
+    await waitUntil(session(), inPage('[data-testid="preparation-view"]'), "the preparation view");
+    const from = call.log.entries.length;
+    await session().click('//button[contains(., "Start Recording")]');
+    await call.log.waitForEvent("connected", { from });
+    const sentence = "our budget is approved for this year";
+    await call.voice.say(sentence);
+    await call.log.waitFor((entry) => isTranscript(entry) && entry.payload.segment.is_final, "a final transcript", { from });
+    await waitUntil(session(), `${inPage('[data-testid="bottom-bar"]')}.innerText.includes("1 segments") || ${inPage('[data-testid="bottom-bar"]')}.innerText.match(/[1-9]\d* segments/)`, "the line on screen");
+    await session().execute("setTimeout(() => location.reload(), 10);");
+
+    const latest = async () => {
+      const response = await fetch(`${call.service.url}/api/calls`, { headers: { Authorization: `Bearer ${call.token}` } });
+      const { calls } = (await response.json()) as { calls: { id: string; status: string; startedAt: string; transcript?: { text: string }[] }[] };
+      return calls.filter((saved) => saved.id !== callId).sort((a, b) => b.startedAt.localeCompare(a.startedAt))[0];
+    };
+    // The save is sent as the page goes; the service may take a moment to hold it.
+    let saved = await latest();
+    for (let tries = 0; saved?.status !== "COMPLETED" && tries < 50; tries++) {
+      await new Promise((resolve) => setTimeout(resolve, 100));
+      saved = await latest();
+    }
+    expect(saved).toMatchObject({ status: "COMPLETED" });
+    expect(coverage(sentence, saved.transcript!.map((entry) => entry.text).join(" "))).toBeGreaterThanOrEqual(0.8);
   });
 });
