@@ -165,7 +165,7 @@ describe("a call on the live call screen", () => {
     const sentence = "our budget is approved for this year";
     await call.voice.say(sentence);
     await call.log.waitFor((entry) => isTranscript(entry) && entry.payload.segment.is_final, "a final transcript", { from });
-    await waitUntil(session(), `${inPage('[data-testid="bottom-bar"]')}.innerText.includes("1 segments") || ${inPage('[data-testid="bottom-bar"]')}.innerText.match(/[1-9]\d* segments/)`, "the line on screen");
+    await waitUntil(session(), `/[1-9]\\d* segments/.test(${inPage('[data-testid="bottom-bar"]')}.innerText)`, "the line counted on screen");
     await session().execute("setTimeout(() => location.reload(), 10);");
 
     const latest = async () => {
