@@ -3,7 +3,7 @@
 import { Navigate, Route, Routes, type Location } from "react-router-dom";
 import { CalendarConnectionsPanel } from "./home/CalendarConnectionsPanel";
 import { HomeDashboard } from "./home/HomeDashboard";
-import { LiveCallPlaceholder } from "./live_call/LiveCallPlaceholder";
+import { LiveCallScreen } from "./live_call/LiveCallScreen";
 import { CallDetailPlaceholder } from "./review/CallDetailPlaceholder";
 import { CallLibraryPlaceholder } from "./review/CallLibraryPlaceholder";
 import { PracticeDashboardPlaceholder } from "./practice/PracticeDashboardPlaceholder";
@@ -14,7 +14,7 @@ export function AppRoutes({ location }: { location: Location }) {
   return (
     <Routes location={location}>
       <Route path="/" element={<HomeDashboard />} />
-      <Route path="/call" element={<LiveCallPlaceholder />} />
+      <Route path="/call" element={<LiveCallScreen />} />
       <Route path="/call/:id" element={<CallDetailPlaceholder />} />
       <Route path="/training" element={<PracticeDashboardPlaceholder />} />
       <Route path="/training/:id" element={<PracticeSessionPlaceholder />} />

@@ -90,6 +90,17 @@ export const call = {
   talkTime: "{{percent}}% you",
   setUp: "Set Up",
   error: "Error",
+  unsaved: {
+    description: "{{count}} transcript segments are waiting to be saved.",
+    retry: "Retry Save",
+    discard: "Discard Call",
+  },
+  leave: {
+    title: "Leave the call?",
+    description: "The call is still recording. Stop it and save what was captured, or stay on the call.",
+    stopAndSave: "Stop and Save",
+    stay: "Stay on Call",
+  },
   bottomBar: {
     prepBrief: "Prep Brief",
     actions: "{{count}} actions",

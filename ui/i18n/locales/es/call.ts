@@ -93,6 +93,17 @@ export const call: SameKeysAs<typeof english> = {
   talkTime: "{{percent}}% tú",
   setUp: "Configurar",
   error: "Error",
+  unsaved: {
+    description: "{{count}} segmentos de la transcripción esperan a guardarse.",
+    retry: "Reintentar guardado",
+    discard: "Descartar llamada",
+  },
+  leave: {
+    title: "¿Salir de la llamada?",
+    description: "La llamada sigue grabando. Detenla y guarda lo capturado, o quédate en la llamada.",
+    stopAndSave: "Detener y guardar",
+    stay: "Quedarme en la llamada",
+  },
   bottomBar: {
     prepBrief: "Preparación",
     actions: "{{count}} tareas",
