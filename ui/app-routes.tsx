@@ -3,8 +3,8 @@
 import { Navigate, Route, Routes, type Location } from "react-router-dom";
 import { HomePlaceholder } from "./home/HomePlaceholder";
 import { LiveCallPlaceholder } from "./live_call/LiveCallPlaceholder";
-import { CallDetailPlaceholder } from "./review/CallDetailPlaceholder";
-import { CallLibraryPlaceholder } from "./review/CallLibraryPlaceholder";
+import { CallDetailScreen } from "./review/CallDetailScreen";
+import { CallLibraryScreen } from "./review/CallLibraryScreen";
 import { PracticeDashboardPlaceholder } from "./practice/PracticeDashboardPlaceholder";
 import { PracticeSessionPlaceholder } from "./practice/PracticeSessionPlaceholder";
 import { SettingsPlaceholder } from "./settings/SettingsPlaceholder";
@@ -14,10 +14,10 @@ export function AppRoutes({ location }: { location: Location }) {
     <Routes location={location}>
       <Route path="/" element={<HomePlaceholder />} />
       <Route path="/call" element={<LiveCallPlaceholder />} />
-      <Route path="/call/:id" element={<CallDetailPlaceholder />} />
+      <Route path="/call/:id" element={<CallDetailScreen />} />
       <Route path="/training" element={<PracticeDashboardPlaceholder />} />
       <Route path="/training/:id" element={<PracticeSessionPlaceholder />} />
-      <Route path="/library" element={<CallLibraryPlaceholder />} />
+      <Route path="/library" element={<CallLibraryScreen />} />
       <Route path="/settings" element={<SettingsPlaceholder />} />
       {/* The page is first loaded as /index.html; anything unknown also lands on Home. */}
       <Route path="*" element={<Navigate to="/" replace />} />
