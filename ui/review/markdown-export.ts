@@ -33,14 +33,7 @@ export function callToMarkdown(call: CallRecord, texts: ExportTexts, language: s
 
   lines.push(`# ${oneLine(call.title || texts.untitled)}`, "");
   const date = started
-    ? started.toLocaleString(language, {
-        weekday: "long",
-        year: "numeric",
-        month: "long",
-        day: "numeric",
-        hour: "numeric",
-        minute: "2-digit",
-      })
+    ? `${started.toLocaleDateString(language, { dateStyle: "full" })}, ${started.toLocaleTimeString(language, { hour: "2-digit", minute: "2-digit" })}`
     : "—";
   lines.push(`- **${texts.date}:** ${date}`);
   lines.push(`- **${texts.duration}:** ${formatDuration(call.duration ?? 0)}`);
@@ -54,7 +47,7 @@ export function callToMarkdown(call: CallRecord, texts: ExportTexts, language: s
   if (moments.length > 0) {
     lines.push("", `## ${texts.keyMoments}`, "");
     for (const moment of moments) {
-      lines.push(`- **${minutesSeconds(moment.timestamp)}** ${oneLine(moment.title ?? "")} _(${moment.type})_`);
+      lines.push(`- **${minutesSeconds(moment.timestamp)}** ${oneLine(moment.title ?? "")} _(${String(moment.type).replace(/_/g, " ")})_`);
       if (moment.quote) lines.push(`  > ${oneLine(moment.quote)}`);
     }
   }
