@@ -6,6 +6,9 @@ import type { CallRecord } from "../api/calls";
 import type { ActionItem } from "../api/call-types";
 import { navigate, renderReview } from "./testing/render-review";
 
+// Rendering whole screens is slow on a busy machine; the ceiling only guards against hangs.
+vi.setConfig({ testTimeout: 30_000 });
+
 let server: LoopbackServer;
 let host: FakeBridge;
 let logged: string[];

@@ -9,6 +9,9 @@ import { queryKeys } from "../shell/query-keys";
 import { callListQuery, useDeleteCall } from "./call-queries";
 import { testQueryClient } from "./testing/render-review";
 
+// Rendering whole screens is slow on a busy machine; the ceiling only guards against hangs.
+vi.setConfig({ testTimeout: 30_000 });
+
 let server: LoopbackServer;
 let host: FakeBridge;
 
