@@ -83,7 +83,7 @@ export function AssistantChat({ mode, callId, title, placeholder, emptyPrompt, s
         </button>
       </header>
 
-      <div className="scrollbar-thin flex-1 overflow-y-auto px-4 py-4" data-testid="chat-body">
+      <div className="scrollbar-thin flex-1 overflow-y-auto px-4 py-4" data-testid="chat-body" aria-busy={busy}>
         {messages.length === 0 ? (
           <div className="flex h-full flex-col items-center justify-center gap-4 text-center">
             <Sparkles className="h-10 w-10 text-muted-foreground/40" />
