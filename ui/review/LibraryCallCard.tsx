@@ -1,6 +1,6 @@
 // The two card shapes of the library: a pinned call and a call in a day group.
 import type { MouseEvent } from "react";
-import { ArrowDown, ArrowUp, Phone, Pin, PinOff, Trash2 } from "lucide-react";
+import { ArrowDown, ArrowUp, Phone, Pin, PinOff, Sparkles, Trash2 } from "lucide-react";
 import clsx from "clsx";
 import { formatDuration } from "../common/format-duration";
 import { formatRelativeTime } from "../common/format-relative-time";
@@ -112,6 +112,15 @@ export function GroupCallCard({ item, now, onOpen, onTogglePin, onDelete }: Call
             {Math.round(item.health)}%
             <Arrow className="h-3 w-3" aria-hidden />
           </span>
+          {item.aiScore !== undefined && (
+            <span
+              title={item.aiReason}
+              className="flex shrink-0 items-center gap-0.5 rounded-full bg-primary/10 px-2 py-0.5 text-xs font-medium text-primary"
+            >
+              <Sparkles className="h-3 w-3" aria-hidden />
+              {Math.round(item.aiScore)}
+            </span>
+          )}
         </div>
         <p className="truncate text-xs text-muted-foreground">{item.summary}</p>
         <p className="mt-1 text-xs text-muted-foreground">
