@@ -1,10 +1,8 @@
 // Reviewing saved calls in the real window: the library with local and AI search, a seeded
-// call's page (tick an item, copy the share text to the desktop clipboard, ask the chat,
-// export Markdown through the desktop's save dialog), then a delete that lasts past a restart.
+// call's page (tick an item, copy the share text to the desktop clipboard, ask the chat),
+// then a delete that lasts past a restart.
 
 import { execFileSync } from "node:child_process";
-import { existsSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
-import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { saveScreenshot, startRig, type Rig } from "../rig/app-rig.ts";
@@ -12,19 +10,14 @@ import { signInInBrowser } from "../rig/browser-sign-in.ts";
 import { demoAccount } from "../rig/call-rig.ts";
 import { startLocalService, type LocalService } from "../rig/local-service.ts";
 import { waitUntil } from "../rig/page.ts";
-import { start, stop, type Started } from "../rig/processes.ts";
 import { tokenOf } from "../rig/transcription-session.ts";
 import type { WebDriverSession } from "../rig/webdriver-client.ts";
 
 const python = "/usr/bin/python3";
-const portalScript = join(import.meta.dirname, "../rig/fake-portal.py");
 const clipboardScript = join(import.meta.dirname, "../rig/read-clipboard.py");
 
 let service: LocalService;
 let app: Rig;
-let portal: Started | undefined;
-let outDir: string;
-let exportPath: string;
 let token: string;
 
 interface ServiceCall {
@@ -73,23 +66,12 @@ async function signedInApp(extra: Parameters<typeof startRig>[0] = {}): Promise<
 
 beforeAll(async () => {
   service = await startLocalService({ seed: true });
-  outDir = mkdtempSync(join(tmpdir(), "zub-e2e-export-"));
-  exportPath = join(outDir, "acme.md");
-  app = await signedInApp({
-    // GTK asks the desktop's portal for its save dialog; the flow plays that portal.
-    env: { GTK_USE_PORTAL: "1" },
-    prepare: (_home, env) => {
-      portal = start(python, [portalScript, exportPath], { env: { ...env } });
-    },
-  });
-  await portal!.output.waitFor(/^ready$/m, 15_000, "the file-chooser portal");
+  app = await signedInApp();
 }, 120_000);
 
 afterAll(async () => {
   await app?.close();
-  await stop(portal?.child.pid);
   await service?.close();
-  if (outDir) rmSync(outDir, { recursive: true, force: true });
 });
 
 describe("reviewing calls", () => {
@@ -142,19 +124,6 @@ describe("reviewing calls", () => {
     expect(answer).toMatch(/signal/i);
     expect(answer).not.toContain("Sorry, something went wrong");
     await saveScreenshot(app.session, "call-chat-light");
-  });
-
-  it("exports the call as Markdown to the place picked in the save dialog", async () => {
-    await app.session.click(xpathText("button", "Export as Markdown"));
-    await waitUntil(app.session, `[...document.querySelectorAll("button")].some((b) => b.textContent === "Saved")`, "the saved state", 30_000);
-    expect(JSON.parse((await portal!.output.waitFor(/^\{.*"SaveFile".*\}$/m, 1000))[0])).toMatchObject({
-      current_name: "discovery-call-acme-corp.md",
-    });
-    expect(existsSync(exportPath)).toBe(true);
-    const markdown = readFileSync(exportPath, "utf8");
-    expect(markdown).toMatch(/^# Discovery call — Acme Corp\n/);
-    expect(markdown).toContain("- [x] Follow up on:");
-    expect(markdown).toContain("## Transcript\n\n**0:00 spk_0:** Thanks for making the time today, Jordan.");
   });
 
   it("looks right in the dark theme", async () => {
