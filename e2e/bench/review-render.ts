@@ -9,6 +9,7 @@
 
 import { startRig } from "../rig/app-rig.ts";
 import { signInInBrowser } from "../rig/browser-sign-in.ts";
+import { demoAccount } from "../rig/call-rig.ts";
 import { startLocalService } from "../rig/local-service.ts";
 import { waitUntil } from "../rig/page.ts";
 import { tokenOf } from "../rig/transcription-session.ts";
@@ -17,8 +18,9 @@ const CALLS = 400;
 const SEGMENTS = 3000;
 const DAY = 86_400_000;
 
-const service = await startLocalService();
-const link = await signInInBrowser(`${service.url}/desktop-auth`, { name: "Bench Seller", email: `bench-${Date.now()}@zub.local` });
+// The demo account (set up, with five calls) plus enough calls to fill the library's page.
+const service = await startLocalService({ seed: true });
+const link = await signInInBrowser(`${service.url}/desktop-auth`, demoAccount);
 const token = tokenOf(link);
 
 async function api<T>(method: string, path: string, body?: unknown): Promise<T> {
@@ -63,7 +65,7 @@ async function seedCall(index: number, segments: number): Promise<string> {
 }
 
 const seedStart = performance.now();
-for (let index = 0; index < CALLS - 1; index++) await seedCall(index, 5);
+for (let index = 0; index < CALLS - 6; index++) await seedCall(index, 5);
 const longCall = await seedCall(CALLS, SEGMENTS);
 console.log(`Seeded ${CALLS} calls in ${((performance.now() - seedStart) / 1000).toFixed(1)} s`);
 

@@ -1,8 +1,10 @@
 // Reviewing saved calls in the real window: the library with local and AI search, a seeded
-// call's page (tick an item, copy the share text to the desktop clipboard, ask the chat),
-// then a delete that lasts past a restart.
+// call's page (tick an item, copy the share text to the desktop clipboard, ask the chat,
+// export Markdown through GTK's save dialog), then a delete that lasts past a restart.
 
 import { execFileSync } from "node:child_process";
+import { existsSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { saveScreenshot, startRig, type Rig } from "../rig/app-rig.ts";
@@ -10,15 +12,18 @@ import { signInInBrowser } from "../rig/browser-sign-in.ts";
 import { demoAccount } from "../rig/call-rig.ts";
 import { startLocalService, type LocalService } from "../rig/local-service.ts";
 import { waitUntil } from "../rig/page.ts";
+import { start, stop } from "../rig/processes.ts";
 import { tokenOf } from "../rig/transcription-session.ts";
 import type { WebDriverSession } from "../rig/webdriver-client.ts";
 
 const python = "/usr/bin/python3";
 const clipboardScript = join(import.meta.dirname, "../rig/read-clipboard.py");
+const dialogScript = join(import.meta.dirname, "../rig/answer-save-dialog.py");
 
 let service: LocalService;
 let app: Rig;
 let token: string;
+let outDir: string;
 
 interface ServiceCall {
   id: string;
@@ -66,12 +71,14 @@ async function signedInApp(extra: Parameters<typeof startRig>[0] = {}): Promise<
 
 beforeAll(async () => {
   service = await startLocalService({ seed: true });
+  outDir = mkdtempSync(join(tmpdir(), "zub-e2e-export-"));
   app = await signedInApp();
 }, 120_000);
 
 afterAll(async () => {
   await app?.close();
   await service?.close();
+  if (outDir) rmSync(outDir, { recursive: true, force: true });
 });
 
 describe("reviewing calls", () => {
@@ -124,6 +131,24 @@ describe("reviewing calls", () => {
     expect(answer).toMatch(/signal/i);
     expect(answer).not.toContain("Sorry, something went wrong");
     await saveScreenshot(app.session, "call-chat-light");
+  });
+
+  it("exports the call as Markdown to the place picked in the desktop's save dialog", async () => {
+    const exportPath = join(outDir, "acme.md");
+    // The user answers GTK's own dialog at the keyboard.
+    const user = start(python, [dialogScript, exportPath, "30"], { env: { ...app.env } });
+    try {
+      await app.session.click(xpathText("button", "Export as Markdown"));
+      await user.output.waitFor(/^saved$/m, 40_000, "the save dialog to be answered");
+      await waitUntil(app.session, `[...document.querySelectorAll("button")].some((b) => b.textContent === "Saved")`, "the saved state", 30_000);
+    } finally {
+      await stop(user.child.pid);
+    }
+    expect(existsSync(exportPath)).toBe(true);
+    const markdown = readFileSync(exportPath, "utf8");
+    expect(markdown).toMatch(/^# Discovery call — Acme Corp\n/);
+    expect(markdown).toContain("- [x] Follow up on:");
+    expect(markdown).toContain("## Transcript\n\n**0:00 spk_0:** Thanks for making the time today, Jordan.");
   });
 
   it("looks right in the dark theme", async () => {
