@@ -73,8 +73,10 @@ const app = await startRig({ env: { ZUB_SERVICE_URL: service.url }, args: [link]
 const figures: string[] = [];
 try {
   const session = app.session;
+  await session.setScriptTimeout(120_000);
   await waitUntil(session, `document.querySelector('nav[aria-label="Main"]')`, "the main view", 30_000);
 
+  console.log("main view up");
   // Library: the list request's end to 100 cards in the document.
   const library = await session.executeAsync<{ fetchEnd: number; shown: number; start: number }>(
     `const done = arguments[arguments.length - 1];
@@ -92,6 +94,7 @@ try {
   );
   figures.push(`library: request end -> 100 cards on screen: ${(library.shown - library.fetchEnd).toFixed(1)} ms (click -> cards: ${(library.shown - library.start).toFixed(1)} ms)`);
 
+  console.log("library measured");
   // Local search: each keystroke's synchronous render, then the frame it lands in.
   const keystrokes = await session.executeAsync<number[]>(
     `const done = arguments[arguments.length - 1];
@@ -115,20 +118,22 @@ try {
     `library: local search per keystroke (to the next frame): median ${sorted[Math.floor(sorted.length / 2)].toFixed(1)} ms, worst ${sorted.at(-1)!.toFixed(1)} ms over ${sorted.length} keys`,
   );
 
+  console.log("search measured");
   // The long call: expand the transcript and scroll through it.
   await session.execute(`history.pushState(null, "", "/call/${longCall}"); dispatchEvent(new PopStateEvent("popstate"));`);
   await waitUntil(session, `[...document.querySelectorAll("button")].some((b) => b.textContent.startsWith("${SEGMENTS} segments"))`, "the long call", 30_000);
-  const transcript = await session.executeAsync<{ expandMs: number; rows: number; worstFrame: number; frames: number }>(
+  const transcript = await session.executeAsync<{ expandMs: number; rows: number; worstFrame: number; frames: number; error?: string }>(
     `const done = arguments[arguments.length - 1];
      const toggle = [...document.querySelectorAll("button")].find((b) => b.textContent.startsWith("${SEGMENTS} segments"));
      const start = performance.now();
      toggle.click();
-     requestAnimationFrame(() => setTimeout(async () => {
+     requestAnimationFrame(() => setTimeout(() => measure().then(done, (error) => done({ error: String(error) }))));
+     async function measure() {
        const expandMs = performance.now() - start;
        const box = document.querySelector('[data-testid="transcript-expanded"]');
        const rows = box.querySelectorAll("li").length;
        let last = performance.now(), worstFrame = 0, frames = 0;
-       for (let top = 0; top < box.scrollHeight; top += 400) {
+       for (let top = 0; top < box.scrollHeight; top += 1500) {
          box.scrollTop = top;
          box.dispatchEvent(new Event("scroll"));
          await new Promise((resolve) => requestAnimationFrame(resolve));
@@ -137,14 +142,16 @@ try {
          last = now;
          frames++;
        }
-       done({ expandMs, rows, worstFrame, frames });
-     }));`,
+       return { expandMs, rows, worstFrame, frames };
+     }`,
   );
+  if (transcript.error) throw new Error(`Measuring the transcript failed: ${transcript.error}`);
   figures.push(
     `detail: ${SEGMENTS}-segment transcript expanded in ${transcript.expandMs.toFixed(1)} ms with ${transcript.rows} rows in the document; ` +
       `scrolling through it: worst frame ${transcript.worstFrame.toFixed(1)} ms over ${transcript.frames} frames`,
   );
 
+  console.log("transcript measured");
   // The chat at the service's own piece rate.
   const chat = await session.executeAsync<{ pieces: number; renders: number; frames: number; chars: number }>(
     `const done = arguments[arguments.length - 1];

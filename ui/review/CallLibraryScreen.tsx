@@ -1,5 +1,5 @@
 // The call library at "/library": pinned calls, tabs with badges, day groups, local and AI search.
-import { useMemo, useState } from "react";
+import { useCallback, useMemo, useState } from "react";
 import { useNavigate } from "react-router-dom";
 import { useTranslation } from "react-i18next";
 import { CheckCircle, ChevronDown, ChevronRight, Clock, Phone, Pin, Plus, RefreshCw, Target } from "lucide-react";
@@ -37,8 +37,10 @@ export function CallLibraryScreen() {
   const deletion = useDeleteCall();
   const calls = useMemo(() => list.data ?? [], [list.data]);
 
+  // One "now" per loaded list, so relative times and the week rule stay put while typing.
+  const loadedAt = list.dataUpdatedAt;
+  const now = useMemo(() => new Date(Math.max(Date.now(), loadedAt)), [loadedAt]);
   const view = useMemo(() => {
-    const now = new Date();
     const items = visibleList({
       calls,
       pinned,
@@ -51,12 +53,12 @@ export function CallLibraryScreen() {
     });
     const { pinned: pinnedItems, rest } = splitPinned(items);
     return { now, items, pinnedItems, groups: groupByDay(rest, now), badges: tabBadges(calls, now) };
-  }, [calls, pinned, tab, search, aiSearch, debouncedQuery, searchQuery.data]);
+  }, [now, calls, pinned, tab, search, aiSearch, debouncedQuery, searchQuery.data]);
 
   const totals = libraryTotals(calls);
   const firstLoad = list.isPending;
   const searching = aiSearch && searchQuery.isFetching;
-  const open = (id: string) => navigate(`/call/${encodeURIComponent(id)}`);
+  const open = useCallback((id: string) => navigate(`/call/${encodeURIComponent(id)}`), [navigate]);
   const newCall = () => navigate("/call");
 
   const confirmDelete = () => {

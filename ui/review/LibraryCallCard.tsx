@@ -1,5 +1,5 @@
 // The two card shapes of the library: a pinned call and a call in a day group.
-import type { MouseEvent } from "react";
+import { memo, type MouseEvent } from "react";
 import { ArrowDown, ArrowUp, Phone, Pin, PinOff, Sparkles, Trash2 } from "lucide-react";
 import clsx from "clsx";
 import { formatDuration } from "../common/format-duration";
@@ -67,7 +67,7 @@ function cardProps(item: CallListItem, onOpen: (id: string) => void) {
   };
 }
 
-export function PinnedCallCard({ item, now, onOpen, onTogglePin, onDelete }: CallCardProps) {
+function PinnedCard({ item, now, onOpen, onTogglePin, onDelete }: CallCardProps) {
   return (
     <li
       {...cardProps(item, onOpen)}
@@ -93,7 +93,7 @@ export function PinnedCallCard({ item, now, onOpen, onTogglePin, onDelete }: Cal
   );
 }
 
-export function GroupCallCard({ item, now, onOpen, onTogglePin, onDelete }: CallCardProps) {
+function GroupCard({ item, now, onOpen, onTogglePin, onDelete }: CallCardProps) {
   const band = healthBand(item.health);
   const Arrow = item.healthTrend === "up" ? ArrowUp : ArrowDown;
   return (
@@ -137,3 +137,20 @@ export function GroupCallCard({ item, now, onOpen, onTogglePin, onDelete }: Call
     </li>
   );
 }
+
+// The list is derived afresh on every keystroke; a card whose shown values did not change is
+// not drawn again, so typing costs only the cards that come and go.
+function sameCard(before: CallCardProps, after: CallCardProps): boolean {
+  const keys = Object.keys(after.item) as Array<keyof CallListItem>;
+  return (
+    before.now === after.now &&
+    before.onOpen === after.onOpen &&
+    before.onTogglePin === after.onTogglePin &&
+    before.onDelete === after.onDelete &&
+    keys.length === Object.keys(before.item).length &&
+    keys.every((key) => (key === "date" ? before.item.date?.getTime() === after.item.date?.getTime() : before.item[key] === after.item[key]))
+  );
+}
+
+export const PinnedCallCard = memo(PinnedCard, sameCard);
+export const GroupCallCard = memo(GroupCard, sameCard);

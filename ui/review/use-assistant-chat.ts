@@ -53,11 +53,20 @@ export function useAssistantChat({ mode, callId, errorText }: ChatOptions) {
       const setAnswer = (content: string) =>
         setMessages((current) => current.map((message) => (message.id === answerId ? { ...message, content } : message)));
 
-      // Pieces can arrive faster than the screen redraws; keep the newest and draw once a frame.
+      // Pieces can arrive faster than the screen redraws: keep the newest and draw it once per
+      // animation frame. Frames stall while the window is hidden or the machine is busy, so a
+      // timer draws it too when no frame has come within 100 ms.
       let pending: string | null = null;
       let frame = 0;
-      const flush = () => {
+      let timer: ReturnType<typeof setTimeout> | undefined;
+      const cancelDraw = () => {
+        if (frame !== 0) cancelAnimationFrame(frame);
+        clearTimeout(timer);
         frame = 0;
+        timer = undefined;
+      };
+      const flush = () => {
+        cancelDraw();
         if (pending !== null) setAnswer(pending);
         pending = null;
       };
@@ -72,16 +81,18 @@ export function useAssistantChat({ mode, callId, errorText }: ChatOptions) {
           signal: controller.signal,
           onText: (text) => {
             pending = text;
-            if (frame === 0) frame = requestAnimationFrame(flush);
+            if (frame === 0 && timer === undefined) {
+              frame = requestAnimationFrame(flush);
+              timer = setTimeout(flush, 100);
+            }
           },
         });
-        if (frame !== 0) cancelAnimationFrame(frame);
         flush();
       } catch (error) {
-        if (frame !== 0) cancelAnimationFrame(frame);
         if (isCancellation(error)) {
           flush();
         } else {
+          cancelDraw();
           pending = null;
           console.error("Chat error:", error);
           setAnswer(errorText);
