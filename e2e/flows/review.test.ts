@@ -151,7 +151,12 @@ describe("reviewing calls", () => {
     expect(markdown).toContain("## Transcript\n\n**0:00 spk_0:** Thanks for making the time today, Jordan.");
   });
 
-  it("looks right in the dark theme", async () => {
+  it("looks right in the dark theme and in Spanish", async () => {
+    await app.session.execute(`localStorage.setItem("zub_app_language", "es");`);
+    await reloadWithTheme(app.session, "dark");
+    await waitUntil(app.session, `[...document.querySelectorAll("button")].some((b) => b.textContent === "Exportar como Markdown")`, "the call page in Spanish");
+    await saveScreenshot(app.session, "call-detail-dark-es");
+    await app.session.execute(`localStorage.setItem("zub_app_language", "en");`);
     await reloadWithTheme(app.session, "dark");
     await waitUntil(app.session, `document.querySelector("h1")?.textContent === "Discovery call — Acme Corp"`, "the call page");
     await saveScreenshot(app.session, "call-detail-dark");
