@@ -16,6 +16,12 @@ e2e-repeat: core-build speech-build
 # use during a one-minute call.
 e2e-bench: core-build speech-build
 	cd e2e && npx tsx bench/transcript-latency.ts && npx tsx bench/live-call-screen-cpu.ts
+	cd e2e && npx tsx bench/review-render.ts
 
 e2e-lint:
 	cd e2e && npx tsc --noEmit -p .
+
+# Drawing times of the review screens in the real window; prints figures.
+.PHONY: review-bench
+review-bench: core-build
+	cd e2e && npx tsx bench/review-render.ts

@@ -55,7 +55,10 @@ constexpr std::array<std::string_view, 5> kCallCommands{
 constexpr std::array<std::string_view, 3> kAuthToken{"auth_token_get", "auth_token_set",
                                                      "auth_token_delete"};
 
-const std::array<GrantedArea, 8> kGranted{{
+// Saving where the user chose through the desktop's save dialog, and nowhere else.
+constexpr std::array<std::string_view, 2> kSaveFile{"save_file_dialog", "write_chosen_file"};
+
+const std::array<GrantedArea, 9> kGranted{{
     {"application", kApplication},
     {"events", kEvents},
     {"deep links", kDeepLinks},
@@ -64,6 +67,7 @@ const std::array<GrantedArea, 8> kGranted{{
     {"process", kProcess},
     {"call", kCallCommands},
     {"sign-in", kAuthToken},
+    {"save file", kSaveFile},
 }};
 
 std::string env_or(const char* (*getenv)(const char*), const char* name, const char* fallback) {

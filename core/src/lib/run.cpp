@@ -12,6 +12,7 @@
 #include "lib/app_context.h"
 #include "lib/embedded_ui.h"
 #include "lib/logging.h"
+#include "shell/gtk/gtk_save_dialog.h"
 #include "shell/gtk/gtk_shell.h"
 #include "shell/gtk/secret_service_store.h"
 #include "shell/log.h"
@@ -45,6 +46,9 @@ int run(int argc, char** argv) {
       std::make_unique<shell::gtk::SecretServiceTokenStore>(),
       std::make_unique<shell::FileTokenStore>(shell::user_data_dir(environment) / "auth-token"));
   shell::register_auth_token(runtime.commands, tokens);
+  shell::gtk::GtkSaveDialog save_dialog;
+  shell::ChosenPath chosen_path;
+  shell::register_save_dialog(runtime.commands, save_dialog, chosen_path);
 
   // 5. The set-up step, run once the application exists.
   runtime.setup_steps.emplace_back([](shell::StateRegistry& state) {
@@ -58,6 +62,7 @@ int run(int argc, char** argv) {
 
   // 7 and 9. The event loop, until the app quits.
   auto result = shell.run(context);
+  save_dialog.abandon();
   runtime.pool.stop();
   runtime.pool.join();
   if (result.error) fatal("error while running Zub desktop application: " + *result.error);

@@ -180,4 +180,12 @@ export const call = {
     callQ3: "What are the strongest buying signals?",
     callQ4: "What should be the next step with this prospect?",
   },
+  export: {
+    button: "Export as Markdown",
+    saved: "Saved",
+    failed: "Could not save the file: {{reason}}. Pick another folder and try again.",
+    date: "Date",
+    outcome: "Outcome",
+    transcript: "Transcript",
+  },
 };

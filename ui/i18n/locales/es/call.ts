@@ -183,4 +183,12 @@ export const call: SameKeysAs<typeof english> = {
     callQ3: "¿Cuáles son las señales de compra más fuertes?",
     callQ4: "¿Cuál debería ser el próximo paso con este prospecto?",
   },
+  export: {
+    button: "Exportar como Markdown",
+    saved: "Guardado",
+    failed: "No se pudo guardar el archivo: {{reason}}. Elige otra carpeta e inténtalo de nuevo.",
+    date: "Fecha",
+    outcome: "Resultado",
+    transcript: "Transcripción",
+  },
 };

@@ -1,0 +1,57 @@
+#pragma once
+// Saving a file where the user chooses: the desktop's save dialog, and the two commands that
+// use it. The page never names a path on its own: it may write only to the exact path the
+// dialog returned last, once.
+//
+//   save_file_dialog {suggestedName, filterName?, pattern?} -> the chosen path, or null
+//   write_chosen_file {path, contents}                      -> null once written
+
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "shell/command.h"
+
+namespace zub::shell {
+
+struct SaveDialogRequest {
+  std::string suggested_name;  // a bare file name, no folders
+  std::string filter_name;     // e.g. "Markdown"; empty for none
+  std::string pattern;         // e.g. "*.md"; empty for none
+};
+
+struct SaveDialogAnswer {
+  std::optional<std::string> path;   // empty when the user cancelled
+  std::optional<std::string> error;  // the dialog could not be shown
+};
+
+class SaveDialog {
+ public:
+  virtual ~SaveDialog() = default;
+  // Asks the user for a path to save to; blocks the calling (pool) thread, never the UI's.
+  virtual SaveDialogAnswer choose_save_path(const SaveDialogRequest& request) = 0;
+};
+
+// The one path the page may write to: the dialog's latest answer, used up by one write.
+class ChosenPath {
+ public:
+  void grant(std::string path);
+  void revoke();
+  // True, and the grant used up, when `path` is exactly the granted path.
+  bool take(const std::string& path);
+
+ private:
+  std::mutex mutex_;
+  std::optional<std::string> granted_;
+};
+
+// A file name the dialog can suggest: no folders, no control characters, not empty.
+std::string safe_suggested_name(const std::string& name);
+
+// Writes `contents` to `path` through a temporary file beside it, so a failed write never
+// leaves half a file; the error text when it could not.
+std::optional<std::string> write_text_file(const std::string& path, const std::string& contents);
+
+void register_save_dialog(CommandTable& table, SaveDialog& dialog, ChosenPath& chosen);
+
+}  // namespace zub::shell

@@ -1,0 +1,114 @@
+import { act, fireEvent, renderHook, screen, waitFor, within } from "@testing-library/react";
+import { startLoopbackServer, type LoopbackServer } from "../common/testing/loopback-server";
+import { installFakeBridge, type FakeBridge } from "../shell/testing/fake-bridge";
+import { authTokens } from "../auth/token-store";
+import type { CallRecord } from "../api/calls";
+import { PINNED_CALLS_KEY } from "./pinned-calls";
+import { renderReview } from "./testing/render-review";
+import { useDebouncedValue } from "./use-debounced-value";
+
+// Rendering whole screens is slow on a busy machine; the ceiling only guards against hangs.
+vi.setConfig({ testTimeout: 30_000 });
+
+let server: LoopbackServer;
+let host: FakeBridge;
+
+beforeAll(async () => {
+  server = await startLoopbackServer();
+});
+afterAll(() => server.close());
+beforeEach(async () => {
+  server.requests.length = 0;
+  localStorage.clear();
+  host = installFakeBridge({ serviceUrl: server.url });
+  await authTokens.save("tok");
+});
+afterEach(async () => {
+  await authTokens.clear();
+  host.uninstall();
+});
+
+const hoursAgo = (hours: number) => new Date(Date.now() - hours * 3_600_000).toISOString();
+const CALLS: CallRecord[] = [
+  { id: "a", title: "Acme discovery", startedAt: hoursAgo(0.5), duration: 75, dealHealth: 82, summary: { overview: "Budget agreed" }, actionItems: [{ id: "x", content: "Send", completed: false, source: "manual", createdAt: 1 }] },
+  { id: "b", title: "", startedAt: hoursAgo(24 * 20), status: "COMPLETED", dealHealth: 0 },
+  { id: "c", title: "Globex demo", startedAt: hoursAgo(24 * 3), summary: { overview: "Integrations" } },
+];
+
+describe("the call library", () => {
+  it("lists pinned calls first, the rest by day, with totals and badges", async () => {
+    localStorage.setItem(PINNED_CALLS_KEY, '["c"]');
+    server.respond(() => ({ body: { calls: CALLS } }));
+    renderReview("/library");
+    const list = await screen.findByTestId("call-list");
+    expect(screen.getByText("3 calls · 1 pending actions")).toBeInTheDocument();
+    expect(within(list).getAllByRole("link").map((card) => card.dataset.callId)).toEqual(["c", "a", "b"]);
+    expect(screen.getByText("Pinned (1)")).toBeInTheDocument();
+    expect(screen.getByText("Untitled Call")).toBeInTheDocument();
+    expect(screen.getByText("50%")).toBeInTheDocument();
+    expect(screen.getByRole("button", { name: /Needs Review/ })).toHaveTextContent("1");
+    expect(server.requests[0].url).toBe("/api/calls?limit=100");
+  });
+
+  it("filters as the user types and says when nothing matches", async () => {
+    server.respond(() => ({ body: { calls: CALLS } }));
+    renderReview("/library");
+    await screen.findByTestId("call-list");
+    fireEvent.change(screen.getByRole("searchbox"), { target: { value: "untitled" } });
+    expect(within(screen.getByTestId("call-list")).getAllByRole("link").map((card) => card.dataset.callId)).toEqual(["b"]);
+    fireEvent.change(screen.getByRole("searchbox"), { target: { value: "nothing like it" } });
+    expect(screen.getByText("No calls found")).toBeInTheDocument();
+    expect(server.requests.filter((request) => request.url.includes("search"))).toHaveLength(0);
+  });
+
+  it("deletes after confirmation and forgets the pin", async () => {
+    localStorage.setItem(PINNED_CALLS_KEY, '["a","gone-elsewhere"]');
+    let calls = CALLS;
+    server.respond((request) => {
+      if (request.method === "DELETE") {
+        calls = calls.filter((call) => call.id !== "a");
+        return { body: { success: true } };
+      }
+      return { body: { calls } };
+    });
+    renderReview("/library");
+    const card = (await screen.findAllByRole("link")).find((element) => element.dataset.callId === "a")!;
+    fireEvent.click(within(card).getByRole("button", { name: "Delete call" }));
+    const dialog = screen.getByRole("dialog");
+    expect(dialog).toHaveTextContent('Are you sure you want to delete "Acme discovery"?');
+    fireEvent.click(within(dialog).getByRole("button", { name: "Delete" }));
+    await waitFor(() => expect(screen.queryByRole("dialog")).toBeNull());
+    await waitFor(() => expect(screen.queryByText("Acme discovery")).toBeNull());
+    expect(JSON.parse(localStorage.getItem(PINNED_CALLS_KEY)!)).toEqual(["gone-elsewhere"]);
+  });
+
+  it("shows the load error with a way to try again", async () => {
+    server.respond(() => ({ status: 500, body: { error: "Database unavailable" } }));
+    renderReview("/library");
+    expect(await screen.findByRole("alert")).toHaveTextContent("Database unavailable");
+    expect(screen.getByText("Your library is empty")).toBeInTheDocument();
+    server.respond(() => ({ body: { calls: CALLS } }));
+    fireEvent.click(screen.getByRole("button", { name: "Try Again" }));
+    expect(await screen.findByText("Acme discovery")).toBeInTheDocument();
+  });
+});
+
+describe("the search debounce", () => {
+  beforeEach(() => vi.useFakeTimers());
+  afterEach(() => vi.useRealTimers());
+
+  it("settles 500 ms after the last keystroke, each keystroke restarting the wait", () => {
+    const { result, rerender } = renderHook(({ value }) => useDebouncedValue(value, 500), { initialProps: { value: "" } });
+    rerender({ value: "a" });
+    act(() => vi.advanceTimersByTime(400));
+    rerender({ value: "ac" });
+    act(() => vi.advanceTimersByTime(499));
+    expect(result.current).toBe("");
+    act(() => vi.advanceTimersByTime(1));
+    expect(result.current).toBe("ac");
+    rerender({ value: "" });
+    expect(result.current).toBe("ac");
+    act(() => vi.advanceTimersByTime(500));
+    expect(result.current).toBe("");
+  });
+});

@@ -1,0 +1,237 @@
+// The call library at "/library": pinned calls, tabs with badges, day groups, local and AI search.
+import { useCallback, useMemo, useState } from "react";
+import { useNavigate } from "react-router-dom";
+import { useTranslation } from "react-i18next";
+import { CheckCircle, ChevronDown, ChevronRight, Clock, Phone, Pin, Plus, RefreshCw, Target } from "lucide-react";
+import clsx from "clsx";
+import { libraryTotals, tabBadges, visibleList, groupByDay, splitPinned, type CallListItem, type FilterTab } from "./call-list";
+import { LIBRARY_PAGE_SIZE, useCallList, useCallSearch, useDeleteCall } from "./call-queries";
+import { usePinnedCalls } from "./pinned-calls";
+import { useDebouncedValue } from "./use-debounced-value";
+import { LibrarySearchBox } from "./LibrarySearchBox";
+import { GroupCallCard, PinnedCallCard } from "./LibraryCallCard";
+import { DeleteCallDialog } from "./DeleteCallDialog";
+
+export const SEARCH_DEBOUNCE_MS = 500;
+
+const TABS: Array<{ id: FilterTab; label: string; icon: typeof Phone }> = [
+  { id: "all", label: "All Calls", icon: Phone },
+  { id: "actions", label: "Has Actions", icon: CheckCircle },
+  { id: "review", label: "Needs Review", icon: Target },
+  { id: "week", label: "This Week", icon: Clock },
+];
+
+export function CallLibraryScreen() {
+  const { t } = useTranslation("library");
+  const navigate = useNavigate();
+  const [search, setSearch] = useState("");
+  const [aiSearch, setAiSearch] = useState(false);
+  const [tab, setTab] = useState<FilterTab>("all");
+  const [deleteTarget, setDeleteTarget] = useState<CallListItem | null>(null);
+  const [closedGroups, setClosedGroups] = useState<ReadonlySet<string>>(new Set());
+  const { pinned, toggle, unpin } = usePinnedCalls();
+  const debouncedQuery = useDebouncedValue(search, SEARCH_DEBOUNCE_MS);
+
+  const list = useCallList({ limit: LIBRARY_PAGE_SIZE });
+  const searchQuery = useCallSearch(debouncedQuery, aiSearch);
+  const deletion = useDeleteCall();
+  const calls = useMemo(() => list.data ?? [], [list.data]);
+
+  // One "now" per loaded list, so relative times and the week rule stay put while typing.
+  const loadedAt = list.dataUpdatedAt;
+  const now = useMemo(() => new Date(Math.max(Date.now(), loadedAt)), [loadedAt]);
+  const view = useMemo(() => {
+    const items = visibleList({
+      calls,
+      pinned,
+      tab,
+      searchText: search,
+      aiSearch,
+      debouncedQuery,
+      searchResult: searchQuery.data,
+      now,
+    });
+    const { pinned: pinnedItems, rest } = splitPinned(items);
+    return { now, items, pinnedItems, groups: groupByDay(rest, now), badges: tabBadges(calls, now) };
+  }, [now, calls, pinned, tab, search, aiSearch, debouncedQuery, searchQuery.data]);
+
+  const totals = libraryTotals(calls);
+  const firstLoad = list.isPending;
+  const searching = aiSearch && searchQuery.isFetching;
+  const open = useCallback((id: string) => navigate(`/call/${encodeURIComponent(id)}`), [navigate]);
+  const newCall = () => navigate("/call");
+
+  const confirmDelete = () => {
+    if (!deleteTarget) return;
+    const id = deleteTarget.id;
+    deletion.mutate(id, {
+      onSuccess: () => unpin(id),
+      onSettled: () => setDeleteTarget(null),
+    });
+  };
+
+  const toggleGroup = (group: string) =>
+    setClosedGroups((current) => {
+      const next = new Set(current);
+      if (next.has(group)) next.delete(group);
+      else next.add(group);
+      return next;
+    });
+
+  return (
+    <div className="mx-auto flex w-full max-w-5xl flex-col gap-5 px-8 py-8">
+      <header className="flex flex-wrap items-start justify-between gap-4">
+        <div>
+          <h1 className="text-2xl font-bold tracking-tight">{t("title")}</h1>
+          <p className="mt-1 text-sm text-muted-foreground">
+            {totals.calls} calls · {totals.pendingActions} pending actions
+          </p>
+        </div>
+        <div className="flex items-center gap-2">
+          <button
+            type="button"
+            onClick={() => void list.refetch()}
+            disabled={firstLoad}
+            className="flex items-center gap-2 rounded-lg border border-border bg-card px-3 py-2 text-sm font-medium hover:bg-muted disabled:opacity-60"
+          >
+            <RefreshCw className={clsx("h-4 w-4", firstLoad && "animate-spin")} aria-hidden />
+            Refresh
+          </button>
+          <button
+            type="button"
+            onClick={newCall}
+            className="flex items-center gap-2 rounded-lg bg-primary px-3 py-2 text-sm font-semibold text-primary-foreground hover:brightness-105"
+          >
+            <Plus className="h-4 w-4" aria-hidden />
+            New Call
+          </button>
+        </div>
+      </header>
+
+      <LibrarySearchBox
+        value={search}
+        placeholder={t("search.placeholder")}
+        searching={searching}
+        aiSearch={aiSearch}
+        onChange={setSearch}
+        onToggleAi={() => setAiSearch((on) => !on)}
+      />
+
+      <nav className="flex flex-wrap gap-2" aria-label="Filters">
+        {TABS.map(({ id, label, icon: Icon }) => (
+          <button
+            key={id}
+            type="button"
+            aria-pressed={tab === id}
+            onClick={() => setTab(id)}
+            className={clsx(
+              "flex items-center gap-2 rounded-lg px-3 py-1.5 text-sm font-medium transition-colors",
+              tab === id ? "bg-primary text-primary-foreground" : "border border-border bg-card text-muted-foreground hover:text-foreground",
+            )}
+          >
+            <Icon className="h-4 w-4" aria-hidden />
+            {label}
+            <span
+              className={clsx(
+                "rounded-full px-1.5 text-xs tabular-nums",
+                tab === id ? "bg-primary-foreground/20" : "bg-muted text-foreground",
+              )}
+            >
+              {view.badges[id]}
+            </span>
+          </button>
+        ))}
+      </nav>
+
+      {list.error && (
+        <div role="alert" className="flex items-center justify-between gap-4 rounded-xl border border-red-500/30 bg-red-500/10 px-4 py-3 text-sm text-red-700 dark:text-red-300">
+          <span>{list.error.message}</span>
+          <button type="button" onClick={() => void list.refetch()} className="rounded-md border border-current/30 px-3 py-1 font-medium">
+            Try Again
+          </button>
+        </div>
+      )}
+
+      {firstLoad ? (
+        <ul className="flex flex-col gap-2" aria-busy="true">
+          {[0, 1, 2, 3].map((row) => (
+            <li key={row} className="h-20 animate-pulse rounded-xl bg-muted" />
+          ))}
+        </ul>
+      ) : view.items.length === 0 ? (
+        <EmptyState filtered={search !== ""} onRecord={newCall} />
+      ) : (
+        <div className="flex flex-col gap-6" data-testid="call-list">
+          {view.pinnedItems.length > 0 && (
+            <section>
+              <h2 className="mb-2 flex items-center gap-2 text-sm font-semibold text-muted-foreground">
+                <Pin className="h-4 w-4" aria-hidden />
+                {`Pinned (${view.pinnedItems.length})`}
+              </h2>
+              <ul className="flex flex-col gap-2">
+                {view.pinnedItems.map((item) => (
+                  <PinnedCallCard key={item.id} item={item} now={view.now} onOpen={open} onTogglePin={toggle} onDelete={setDeleteTarget} />
+                ))}
+              </ul>
+            </section>
+          )}
+          {view.groups.map(({ group, items }) => {
+            const isOpen = !closedGroups.has(group);
+            const Chevron = isOpen ? ChevronDown : ChevronRight;
+            return (
+              <section key={group}>
+                <button
+                  type="button"
+                  aria-expanded={isOpen}
+                  onClick={() => toggleGroup(group)}
+                  className="mb-2 flex items-center gap-1 text-sm font-semibold text-muted-foreground hover:text-foreground"
+                >
+                  <Chevron className="h-4 w-4" aria-hidden />
+                  {group} <span className="font-normal">({items.length})</span>
+                </button>
+                {isOpen && (
+                  <ul className="flex flex-col gap-2">
+                    {items.map((item) => (
+                      <GroupCallCard key={item.id} item={item} now={view.now} onOpen={open} onTogglePin={toggle} onDelete={setDeleteTarget} />
+                    ))}
+                  </ul>
+                )}
+              </section>
+            );
+          })}
+        </div>
+      )}
+
+      <DeleteCallDialog
+        title={deleteTarget?.title ?? null}
+        deleting={deletion.isPending}
+        onCancel={() => setDeleteTarget(null)}
+        onConfirm={confirmDelete}
+      />
+    </div>
+  );
+}
+
+function EmptyState({ filtered, onRecord }: { filtered: boolean; onRecord(): void }) {
+  return (
+    <div className="flex flex-col items-center gap-3 rounded-2xl border border-dashed border-border px-6 py-14 text-center">
+      <div className="flex h-12 w-12 items-center justify-center rounded-full bg-primary/10 text-primary">
+        <Phone className="h-6 w-6" aria-hidden />
+      </div>
+      <h2 className="text-lg font-semibold">{filtered ? "No calls found" : "Your library is empty"}</h2>
+      <p className="max-w-sm text-sm text-muted-foreground">
+        {filtered
+          ? "Try a different search term or adjust your filters"
+          : "Start recording your sales calls to build your library and unlock AI-powered insights"}
+      </p>
+      <button
+        type="button"
+        onClick={onRecord}
+        className="mt-2 rounded-lg bg-primary px-4 py-2 text-sm font-semibold text-primary-foreground hover:brightness-105"
+      >
+        Record Your First Call
+      </button>
+    </div>
+  );
+}
+

@@ -1,0 +1,156 @@
+// The two card shapes of the library: a pinned call and a call in a day group.
+import { memo, type MouseEvent } from "react";
+import { ArrowDown, ArrowUp, Phone, Pin, PinOff, Sparkles, Trash2 } from "lucide-react";
+import clsx from "clsx";
+import { formatDuration } from "../common/format-duration";
+import { formatRelativeTime } from "../common/format-relative-time";
+import { healthBand, type CallListItem } from "./call-list";
+
+export interface CallCardProps {
+  item: CallListItem;
+  now: Date;
+  onOpen(id: string): void;
+  onTogglePin(id: string): void;
+  onDelete(item: CallListItem): void;
+}
+
+const BAR = { good: "bg-emerald-500", fair: "bg-amber-500", poor: "bg-red-500" } as const;
+const BADGE = {
+  good: "bg-green-500/15 text-green-700 dark:text-green-400",
+  fair: "bg-yellow-500/15 text-yellow-700 dark:text-yellow-400",
+  poor: "bg-red-500/15 text-red-700 dark:text-red-400",
+} as const;
+
+function when(item: CallListItem, now: Date): string {
+  return item.date ? formatRelativeTime(item.date, now) : "—";
+}
+
+function HoverActions({ item, onTogglePin, onDelete }: Pick<CallCardProps, "item" | "onTogglePin" | "onDelete">) {
+  const stop = (action: () => void) => (event: MouseEvent) => {
+    event.stopPropagation();
+    action();
+  };
+  const pinLabel = item.isPinned ? "Unpin" : "Pin";
+  return (
+    <div className="flex shrink-0 items-center gap-1 opacity-0 transition-opacity group-focus-within:opacity-100 group-hover:opacity-100">
+      <button
+        type="button"
+        title={pinLabel}
+        aria-label={pinLabel}
+        onClick={stop(() => onTogglePin(item.id))}
+        className="rounded-md p-1.5 text-muted-foreground hover:bg-muted hover:text-foreground"
+      >
+        {item.isPinned ? <PinOff className="h-4 w-4" /> : <Pin className="h-4 w-4" />}
+      </button>
+      <button
+        type="button"
+        title="Delete call"
+        aria-label="Delete call"
+        onClick={stop(() => onDelete(item))}
+        className="rounded-md p-1.5 text-muted-foreground hover:bg-destructive/10 hover:text-destructive"
+      >
+        <Trash2 className="h-4 w-4" />
+      </button>
+    </div>
+  );
+}
+
+function cardProps(item: CallListItem, onOpen: (id: string) => void) {
+  return {
+    role: "link" as const,
+    tabIndex: 0,
+    "data-call-id": item.id,
+    onClick: () => onOpen(item.id),
+    onKeyDown: (event: React.KeyboardEvent) => {
+      if (event.key === "Enter" && event.target === event.currentTarget) onOpen(item.id);
+    },
+  };
+}
+
+function PinnedCard({ item, now, onOpen, onTogglePin, onDelete }: CallCardProps) {
+  return (
+    <li
+      {...cardProps(item, onOpen)}
+      className="group relative flex cursor-pointer items-center gap-3 overflow-hidden rounded-xl border border-border bg-card py-3 pr-3 pl-5 transition-colors hover:border-primary/40 focus-visible:ring-2 focus-visible:ring-ring focus-visible:outline-none"
+    >
+      <span className={clsx("absolute inset-y-0 left-0 w-1", BAR[healthBand(item.health)])} aria-hidden />
+      <Phone className="h-4 w-4 shrink-0 text-muted-foreground" aria-hidden />
+      <div className="min-w-0 flex-1">
+        <p className="truncate text-sm font-medium">{item.title}</p>
+        <p className="truncate text-xs text-muted-foreground">{item.summary}</p>
+        <p className="mt-1 text-xs text-muted-foreground">
+          {when(item, now)} · {formatDuration(item.duration)}
+          {item.actionItems > 0 && (
+            <>
+              {" · "}
+              <span className="text-amber-600 dark:text-amber-400">{item.actionItems} actions</span>
+            </>
+          )}
+        </p>
+      </div>
+      <HoverActions item={item} onTogglePin={onTogglePin} onDelete={onDelete} />
+    </li>
+  );
+}
+
+function GroupCard({ item, now, onOpen, onTogglePin, onDelete }: CallCardProps) {
+  const band = healthBand(item.health);
+  const Arrow = item.healthTrend === "up" ? ArrowUp : ArrowDown;
+  return (
+    <li
+      {...cardProps(item, onOpen)}
+      className="group flex cursor-pointer items-center gap-3 rounded-xl border border-border bg-card p-3 transition-colors hover:border-primary/40 focus-visible:ring-2 focus-visible:ring-ring focus-visible:outline-none"
+    >
+      <div className="flex h-9 w-9 shrink-0 items-center justify-center rounded-lg bg-primary/10 text-primary">
+        <Phone className="h-4 w-4" aria-hidden />
+      </div>
+      <div className="min-w-0 flex-1">
+        <div className="flex items-center gap-2">
+          <p className="truncate text-sm font-medium">{item.title}</p>
+          {item.isPinned && <Pin className="h-3 w-3 shrink-0 text-primary" aria-label="Pinned" />}
+          <span className={clsx("flex shrink-0 items-center gap-0.5 rounded-full px-2 py-0.5 text-xs font-medium", BADGE[band])}>
+            {Math.round(item.health)}%
+            <Arrow className="h-3 w-3" aria-hidden />
+          </span>
+          {item.aiScore !== undefined && (
+            <span
+              title={item.aiReason}
+              className="flex shrink-0 items-center gap-0.5 rounded-full bg-primary/10 px-2 py-0.5 text-xs font-medium text-primary"
+            >
+              <Sparkles className="h-3 w-3" aria-hidden />
+              {Math.round(item.aiScore)}
+            </span>
+          )}
+        </div>
+        <p className="truncate text-xs text-muted-foreground">{item.summary}</p>
+        <p className="mt-1 text-xs text-muted-foreground">
+          {when(item, now)} · {formatDuration(item.duration)} · Goals: {item.goalsAchieved}/{item.goalsTotal}
+          {item.actionItems > 0 && (
+            <>
+              {" · "}
+              <span className="text-amber-600 dark:text-amber-400">{item.actionItems} actions</span>
+            </>
+          )}
+        </p>
+      </div>
+      <HoverActions item={item} onTogglePin={onTogglePin} onDelete={onDelete} />
+    </li>
+  );
+}
+
+// The list is derived afresh on every keystroke; a card whose shown values did not change is
+// not drawn again, so typing costs only the cards that come and go.
+function sameCard(before: CallCardProps, after: CallCardProps): boolean {
+  const keys = Object.keys(after.item) as Array<keyof CallListItem>;
+  return (
+    before.now === after.now &&
+    before.onOpen === after.onOpen &&
+    before.onTogglePin === after.onTogglePin &&
+    before.onDelete === after.onDelete &&
+    keys.length === Object.keys(before.item).length &&
+    keys.every((key) => (key === "date" ? before.item.date?.getTime() === after.item.date?.getTime() : before.item[key] === after.item[key]))
+  );
+}
+
+export const PinnedCallCard = memo(PinnedCard, sameCard);
+export const GroupCallCard = memo(GroupCard, sameCard);

@@ -1,0 +1,58 @@
+// The library's search box: local filter at every keystroke, spinner while AI search runs.
+import { useState } from "react";
+import { Loader2, Search, Sparkles, X } from "lucide-react";
+import clsx from "clsx";
+
+export interface LibrarySearchBoxProps {
+  value: string;
+  placeholder: string;
+  searching: boolean;
+  aiSearch: boolean;
+  onChange(value: string): void;
+  onToggleAi(): void;
+}
+
+export function LibrarySearchBox({ value, placeholder, searching, aiSearch, onChange, onToggleAi }: LibrarySearchBoxProps) {
+  const [focused, setFocused] = useState(false);
+  return (
+    <div
+      className={clsx(
+        "flex items-center gap-2 rounded-xl border bg-card px-3 py-2 transition-all duration-200",
+        focused ? "scale-[1.01] border-primary/60 shadow-md" : "border-border",
+      )}
+    >
+      <Search className="h-4 w-4 shrink-0 text-muted-foreground" aria-hidden />
+      <input
+        type="search"
+        value={value}
+        placeholder={placeholder}
+        aria-label={placeholder}
+        onChange={(event) => onChange(event.target.value)}
+        onFocus={() => setFocused(true)}
+        onBlur={() => setFocused(false)}
+        className="min-w-0 flex-1 bg-transparent text-sm outline-none placeholder:text-muted-foreground [&::-webkit-search-cancel-button]:hidden"
+      />
+      {searching ? (
+        <Loader2 className="h-4 w-4 animate-spin text-muted-foreground" aria-label="Searching" />
+      ) : (
+        value !== "" && (
+          <button type="button" aria-label="Clear search" onClick={() => onChange("")} className="rounded p-0.5 text-muted-foreground hover:text-foreground">
+            <X className="h-4 w-4" />
+          </button>
+        )
+      )}
+      <button
+        type="button"
+        aria-pressed={aiSearch}
+        onClick={onToggleAi}
+        className={clsx(
+          "flex items-center gap-1 rounded-lg px-2 py-1 text-xs font-semibold transition-colors",
+          aiSearch ? "bg-primary text-primary-foreground" : "bg-muted text-muted-foreground hover:text-foreground",
+        )}
+      >
+        <Sparkles className="h-3.5 w-3.5" aria-hidden />
+        AI
+      </button>
+    </div>
+  );
+}
