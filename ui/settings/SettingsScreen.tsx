@@ -203,7 +203,7 @@ export function SettingsScreen({ integrationsPanel, makeStore, improve, loadDevi
   const content: Record<Tab, ReactNode> = { assistant, integrations, system, account: <AccountCard /> };
 
   return (
-    <div className="mx-auto flex min-h-full max-w-5xl flex-col px-8 py-8">
+    <div className="mx-auto flex min-h-full w-full max-w-5xl flex-col px-8 py-8">
       <header className="mb-6">
         <div className="flex items-center gap-3">
           <h1 className="text-2xl font-bold tracking-tight text-foreground">{t("title")}</h1>
