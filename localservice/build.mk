@@ -11,6 +11,7 @@ localservice-test: speech-build
 localservice-lint:
 	cd localservice && npx tsc --noEmit
 
-# Figures only: request throughput of a simple endpoint over loopback, and rule timings.
+# Figures only: request throughput of a simple endpoint over loopback, rule timings, and the
+# heaviest requests the size limits allow.
 localservice-bench:
-	cd localservice && npx tsx bench/throughput.ts 5 32 && npx tsx bench/rules.ts
+	cd localservice && npx tsx bench/throughput.ts 5 32 && npx tsx bench/rules.ts && npx tsx bench/worst-requests.ts

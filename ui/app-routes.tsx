@@ -1,7 +1,8 @@
 // The route table of the signed-in screens. It lives at the top of the tree because it is the
 // one place that knows every area; the shell only renders what it is given.
 import { Navigate, Route, Routes, type Location } from "react-router-dom";
-import { HomePlaceholder } from "./home/HomePlaceholder";
+import { CalendarConnectionsPanel } from "./home/CalendarConnectionsPanel";
+import { HomeDashboard } from "./home/HomeDashboard";
 import { LiveCallPlaceholder } from "./live_call/LiveCallPlaceholder";
 import { CallDetailPlaceholder } from "./review/CallDetailPlaceholder";
 import { CallLibraryPlaceholder } from "./review/CallLibraryPlaceholder";
@@ -12,14 +13,13 @@ import { SettingsScreen } from "./settings/SettingsScreen";
 export function AppRoutes({ location }: { location: Location }) {
   return (
     <Routes location={location}>
-      <Route path="/" element={<HomePlaceholder />} />
+      <Route path="/" element={<HomeDashboard />} />
       <Route path="/call" element={<LiveCallPlaceholder />} />
       <Route path="/call/:id" element={<CallDetailPlaceholder />} />
       <Route path="/training" element={<PracticeDashboardPlaceholder />} />
       <Route path="/training/:id" element={<PracticeSessionPlaceholder />} />
       <Route path="/library" element={<CallLibraryPlaceholder />} />
-      {/* The calendar connections panel of the home area goes in as `integrationsPanel`. */}
-      <Route path="/settings" element={<SettingsScreen />} />
+      <Route path="/settings" element={<SettingsScreen integrationsPanel={<CalendarConnectionsPanel />} />} />
       {/* The page is first loaded as /index.html; anything unknown also lands on Home. */}
       <Route path="*" element={<Navigate to="/" replace />} />
     </Routes>

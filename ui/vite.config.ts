@@ -26,5 +26,8 @@ export default defineConfig({
     setupFiles: ["./test-setup.ts"],
     include: ["**/*.test.{ts,tsx}"],
     exclude: ["node_modules/**"],
+    // A guard against hangs, not a speed goal: flows that type and wait on real timers need
+    // room when the machine is busy building.
+    testTimeout: 20_000,
   },
 });

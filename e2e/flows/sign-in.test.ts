@@ -107,7 +107,7 @@ describe("signing in from a cold start", () => {
     await waitUntil(
       rig.session,
       `document.querySelector('a[aria-current="page"][aria-label="Library (3)"]') &&
-       document.body.innerText.includes("CallLibraryScreen") && !document.body.innerText.includes("HomeDashboard")`,
+       document.body.innerText.includes("CallLibraryScreen") && !document.querySelector('[aria-label="Next meeting"]')`,
       "the call library in place of the home screen",
     );
     expect(await rig.session.url()).toBe("app://localhost/library");

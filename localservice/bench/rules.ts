@@ -3,7 +3,7 @@
 //   npx tsx bench/rules.ts
 import { analyzeCall } from "../src/rules/call-analysis.js";
 import { coachCall } from "../src/rules/coaching.js";
-import type { CallRecord } from "../src/store/calls.js";
+import type { CallRecord } from "../src/domain/call-record.js";
 
 const SENTENCES = [
   "We need to think about the pricing and timeline",

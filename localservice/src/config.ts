@@ -7,8 +7,7 @@ export const HOST = "127.0.0.1";
 /** The web view's origin; the only origin allowed to call the Service API by default. */
 export const APP_ORIGIN = "app://localhost";
 
-/** Largest request body accepted; a two-hour transcript stays well below it. */
-export const MAX_BODY_BYTES = 4 * 1024 * 1024;
+export { MAX_BODY_BYTES } from "./domain/limits.js";
 
 export const DATABASE_FILE_NAME = "zub.sqlite3";
 export const IN_MEMORY = ":memory:";

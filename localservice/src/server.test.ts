@@ -3,7 +3,7 @@ import { connect } from "node:net";
 import { once } from "node:events";
 import WebSocket from "ws";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { startTestService, type SignedInUser, type TestService } from "./test-support/test-service.js";
+import { rawHttp, startTestService, type SignedInUser, type TestService } from "./test-support/test-service.js";
 
 let t: TestService;
 let ana: SignedInUser;
@@ -88,6 +88,43 @@ describe("CORS", () => {
   });
 });
 
+describe("the Host a request names", () => {
+  // A web page whose domain was rebound to 127.0.0.1 reaches the service under its own name.
+  const get = (hostLine: string) =>
+    rawHttp(t.service.port, `GET /api/user/settings HTTP/1.1\r\n${hostLine}Authorization: Bearer ${ana.token}\r\nConnection: close\r\n\r\n`);
+
+  it.each([
+    ["a rebound domain", (port: number) => `Host: evil.example:${port}\r\n`],
+    ["the loopback address on another port", () => "Host: 127.0.0.1:1\r\n"],
+    ["the loopback address without the port", () => "Host: 127.0.0.1\r\n"],
+    ["the IPv6 loopback", (port: number) => `Host: [::1]:${port}\r\n`],
+  ])("refuses %s with 421 and reads nothing", async (_name, host) => {
+    const res = await get(host(t.service.port));
+    expect(res.status).toBe(421);
+    expect(JSON.parse(res.body).error).toMatch(/own address/);
+  });
+
+  it("refuses an HTTP/1.0 request without a Host", async () => {
+    const res = await rawHttp(t.service.port, `GET /api/user/settings HTTP/1.0\r\nAuthorization: Bearer ${ana.token}\r\n\r\n`);
+    expect(res.status).toBe(421);
+  });
+
+  it.each(["127.0.0.1", "localhost", "LocalHost"])("serves the name %s with the service's port", async (name) => {
+    expect((await get(`Host: ${name}:${t.service.port}\r\n`)).status).toBe(200);
+  });
+
+  it("refuses a WebSocket upgrade under a foreign name before the speech endpoint sees it", async () => {
+    const session = await ana.api("POST", "/api/transcription/session", { languageCode: "en-US" });
+    const target = new URL(session.body.websocketUrl);
+    const res = await rawHttp(
+      t.service.port,
+      `GET ${target.pathname}${target.search} HTTP/1.1\r\nHost: evil.example:${t.service.port}\r\nConnection: Upgrade\r\nUpgrade: websocket\r\n` +
+        "Sec-WebSocket-Version: 13\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n\r\n",
+    );
+    expect(res.status).toBe(421);
+  });
+});
+
 describe("errors", () => {
   it("answers unknown paths with 404 and a JSON error", async () => {
     const res = await ana.api("GET", "/api/nothing-here");
@@ -106,12 +143,69 @@ describe("errors", () => {
     expect(res.body.error).toMatch(/not valid JSON/);
   });
 
+  it.each([
+    ["nested 5,000 levels deep", "[".repeat(5000) + "]".repeat(5000), /more than 64 levels deep/],
+    ["nested inside a record", JSON.stringify({ title: "x", startedAt: "2026-01-01T10:00:00.000Z", goals: [], extra: JSON.parse("[".repeat(70) + "]".repeat(70)) }), /levels deep/],
+  ])("refuses a body %s with 400", async (_name, body, message) => {
+    const res = await ana.api("POST", "/api/calls", body);
+    expect(res.status).toBe(400);
+    expect(res.body.error).toMatch(message);
+  });
+
+  it("keeps brackets inside strings out of the nesting count", async () => {
+    const bo = await t.signIn();
+    const res = await bo.api("POST", "/api/calls", { title: "[".repeat(100) + "{\"", startedAt: "2026-01-01T10:00:00.000Z", goals: [] });
+    expect(res.status).toBe(201);
+  });
+
+  it.each(["//evil.example/api/calls", "http://evil.example/api/calls", "/%", "*"])("answers the request target %s with 400 or 404, never 500", async (target) => {
+    const res = await rawHttp(t.service.port, `GET ${target} HTTP/1.1\r\nHost: 127.0.0.1:${t.service.port}\r\nConnection: close\r\n\r\n`);
+    expect([400, 404]).toContain(res.status);
+  });
+
   it("refuses a body over the size limit with 413 and stores nothing", async () => {
     const huge = { title: "x".repeat(5 * 1024 * 1024), startedAt: "2026-01-01T10:00:00.000Z", goals: [] };
     const res = await ana.api("POST", "/api/calls", huge);
     expect(res.status).toBe(413);
     expect(res.body.error).toMatch(/larger than/);
     expect((await ana.api("GET", "/api/calls")).body.calls).toEqual([]);
+  });
+});
+
+describe("the log", () => {
+  it("names an upload the client cut off as such, and an unexpected failure with its stack", async () => {
+    const lines: string[] = [];
+    const s = await startTestService({
+      log: (line) => lines.push(line),
+      createSpeech: () => ({
+        createSession: () => {
+          throw new Error("speech exploded");
+        },
+        handleUpgrade: () => false,
+        close: async () => {},
+      }),
+    });
+    try {
+      const user = await s.signIn();
+      const { connect } = await import("node:net");
+      const socket = connect(s.service.port, "127.0.0.1", () => {
+        socket.write(
+          `POST /api/calls HTTP/1.1\r\nHost: 127.0.0.1:${s.service.port}\r\nAuthorization: Bearer ${user.token}\r\n` +
+            "Content-Type: application/json\r\nContent-Length: 1000\r\n\r\n{\"title\":",
+        );
+        setImmediate(() => socket.destroy());
+      });
+      await expect.poll(() => lines.find((l) => l.includes("upload cut off"))).toMatch(/^POST \/api\/calls: upload cut off/);
+
+      const res = await user.api("POST", "/api/transcription/session", { languageCode: "en-US" });
+      expect(res.status).toBe(500);
+      const failure = lines.find((l) => l.startsWith("Unexpected failure"))!;
+      expect(failure).toContain("speech exploded");
+      expect(failure).toMatch(/\n\s+at /);
+      expect(lines.filter((l) => l.startsWith("Unexpected failure"))).toHaveLength(1);
+    } finally {
+      await s.close();
+    }
   });
 });
 
@@ -138,11 +232,11 @@ describe("speech wiring", () => {
       expect(res.status).toBe(200);
       expect(res.body.websocketUrl).toBe(`ws://127.0.0.1:${s.service.port}/speech?x=1`);
       expect(seen).toEqual([
-        { body: { languageCode: "es-US" }, query: { fault: "close", faultAfter: "2" }, publicOrigin: `ws://127.0.0.1:${s.service.port}` },
+        { body: { languageCode: "es-US" }, query: { fault: "close", faultAfter: "2" }, publicOrigin: `ws://127.0.0.1:${s.service.port}`, userId: user.user.id },
       ]);
       // An upgrade the speech service does not take is refused by closing the socket.
       const socket = connect(s.service.port, "127.0.0.1");
-      socket.write("GET /elsewhere HTTP/1.1\r\nHost: x\r\nConnection: Upgrade\r\nUpgrade: websocket\r\n\r\n");
+      socket.write(`GET /elsewhere HTTP/1.1\r\nHost: 127.0.0.1:${s.service.port}\r\nConnection: Upgrade\r\nUpgrade: websocket\r\n\r\n`);
       let answered = "";
       socket.on("data", (d) => (answered += d));
       await once(socket, "close");

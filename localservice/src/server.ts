@@ -2,6 +2,7 @@
 // the release endpoint and the streaming speech endpoint's WebSocket upgrades.
 import { createServer, type IncomingMessage, type ServerResponse } from "node:http";
 import type { AddressInfo } from "node:net";
+import type { Duplex } from "node:stream";
 import { randomBytes } from "node:crypto";
 import { mkdirSync } from "node:fs";
 import { join } from "node:path";
@@ -10,8 +11,10 @@ import { openDatabase } from "./store/database.js";
 import { type AppContext, createStores } from "./app-context.js";
 import { Router, type RequestContext, type RouteResult } from "./http/router.js";
 import { HttpError, unauthorized } from "./http/http-error.js";
-import { parseFormBody, parseJsonBody, readBody } from "./http/body.js";
+import { UploadCutOff, parseFormBody, parseJsonBody, readBody } from "./http/body.js";
 import { applyCors } from "./http/cors.js";
+import { bearerToken } from "./http/bearer-token.js";
+import { isOwnFormPost, isOwnHost, ownHosts, ownOrigins } from "./http/request-origin.js";
 import { createSpeechService, type SpeechService, type SpeechServiceOptions } from "./speech/speech-service.js";
 import { createReleaseService } from "./releases/release-service.js";
 import { allRoutes } from "./api/all-routes.js";
@@ -53,9 +56,17 @@ export async function startService(options: ServiceOptions): Promise<RunningServ
   const allowedOrigins = new Set([APP_ORIGIN, ...(options.extraOrigins ?? [])]);
 
   let origin = "";
+  // Filled in once the port is known; nothing is served before.
+  let hosts: ReadonlySet<string> = new Set();
+  let pageOrigins: ReadonlySet<string> = new Set();
   const server = createServer((req, res) => {
     void handle(req, res).catch((error: unknown) => {
-      log(`Unexpected failure on ${req.method} ${pathOf(req)}: ${String(error)}`);
+      if (error instanceof UploadCutOff) {
+        log(`${req.method} ${pathOf(req)}: upload cut off: ${error.message}`);
+        res.destroy();
+        return;
+      }
+      log(`Unexpected failure on ${req.method} ${pathOf(req)}: ${error instanceof Error ? error.stack : String(error)}`);
       if (!res.headersSent) sendJson(res, 500, { error: "The local service failed unexpectedly. Try again." });
       else res.destroy();
     });
@@ -65,12 +76,22 @@ export async function startService(options: ServiceOptions): Promise<RunningServ
     const started = Date.now();
     // Paths only: queries can carry one-time states and test switches.
     res.on("finish", () => log(`${req.method} ${pathOf(req)} ${res.statusCode} ${Date.now() - started} ms`));
+    if (!isOwnHost(req.headers, hosts)) {
+      await drain(req);
+      sendJson(res, 421, { error: MISDIRECTED });
+      return;
+    }
     applyCors(req, res, allowedOrigins);
     if (req.method === "OPTIONS") {
       res.writeHead(204).end();
       return;
     }
-    const url = new URL(req.url ?? "/", origin);
+    const url = parseTarget(req.url ?? "/", origin);
+    if (!url) {
+      await drain(req);
+      sendJson(res, 400, { error: "The request target is not a valid path. Check the URL." });
+      return;
+    }
     const match = router.match(req.method ?? "GET", url.pathname);
     if (!match) {
       const status = router.hasPath(url.pathname) ? 405 : 404;
@@ -93,6 +114,9 @@ export async function startService(options: ServiceOptions): Promise<RunningServ
       origin,
     };
     try {
+      if (match.route.ownPagesOnly && !isOwnFormPost(req.headers, pageOrigins)) {
+        throw new HttpError(403, "This form can only be sent from the local service's own page. Start again from Zub.");
+      }
       if (match.route.auth) ctx.user = authenticate(req, context);
       const result = await match.route.handler(ctx);
       send(res, result);
@@ -110,6 +134,10 @@ export async function startService(options: ServiceOptions): Promise<RunningServ
   }
 
   server.on("upgrade", (req, socket, head) => {
+    if (!isOwnHost(req.headers, hosts)) {
+      refuseMisdirectedUpgrade(socket);
+      return;
+    }
     if (!speech.handleUpgrade(req, socket, head)) socket.destroy();
   });
 
@@ -119,6 +147,8 @@ export async function startService(options: ServiceOptions): Promise<RunningServ
   });
   const port = (server.address() as AddressInfo).port;
   origin = `http://${host}:${port}`;
+  hosts = ownHosts(port);
+  pageOrigins = ownOrigins(port);
 
   return {
     port,
@@ -133,11 +163,19 @@ export async function startService(options: ServiceOptions): Promise<RunningServ
   };
 }
 
+const MISDIRECTED = "This service answers only under its own address (127.0.0.1 or localhost with its port).";
+
+function refuseMisdirectedUpgrade(socket: Duplex): void {
+  const body = JSON.stringify({ error: MISDIRECTED });
+  socket.end(
+    `HTTP/1.1 421 Misdirected Request\r\nConnection: close\r\nContent-Type: application/json\r\nContent-Length: ${Buffer.byteLength(body)}\r\n\r\n${body}`,
+  );
+}
+
 function authenticate(req: IncomingMessage, context: AppContext) {
-  const header = req.headers.authorization ?? "";
-  const match = /^Bearer\s+(\S+)\s*$/i.exec(header);
-  if (!match) throw unauthorized("Not authenticated. Sign in to Zub to continue.");
-  const user = context.users.byToken(match[1]);
+  const token = bearerToken(req);
+  if (!token) throw unauthorized("Not authenticated. Sign in to Zub to continue.");
+  const user = context.users.byToken(token);
   if (!user) throw unauthorized("Your sign-in is no longer valid. Sign in to Zub again.");
   return user;
 }
@@ -150,7 +188,9 @@ function send(res: ServerResponse, result: RouteResult): void {
       "Content-Type": "text/html; charset=utf-8",
       "Content-Security-Policy": "default-src 'none'; style-src 'unsafe-inline'; form-action 'self'",
       "X-Content-Type-Options": "nosniff",
-      "Referrer-Policy": "no-referrer",
+      // Our own form posts then carry our Origin (under "no-referrer" browsers send "null"),
+      // and no other site learns these pages' addresses.
+      "Referrer-Policy": "same-origin",
       ...result.headers,
     });
     res.end(result.html);
@@ -174,6 +214,16 @@ async function drain(req: IncomingMessage): Promise<void> {
     }
   } catch {
     // the client went away
+  }
+}
+
+function parseTarget(target: string, origin: string): URL | undefined {
+  // Only paths are served; "//host/x" or "http://elsewhere/" would otherwise resolve elsewhere.
+  if (!target.startsWith("/") || target.startsWith("//")) return undefined;
+  try {
+    return new URL(target, origin);
+  } catch {
+    return undefined;
   }
 }
 

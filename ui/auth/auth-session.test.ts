@@ -40,8 +40,9 @@ afterEach(() => host.uninstall());
 function newSession() {
   const validation = controlledValidation();
   const tokens = new TokenStore();
-  const session = new AuthSession({ tokens, validate: validation.validate });
-  return { session, tokens, ...validation };
+  const revoked: string[] = [];
+  const session = new AuthSession({ tokens, validate: validation.validate, revoke: async (token) => void revoked.push(token) });
+  return { session, tokens, revoked, ...validation };
 }
 
 describe("start-up check", () => {
@@ -188,13 +189,14 @@ describe("races", () => {
 });
 
 describe("logout and sign-in", () => {
-  it("logout erases both stored values and keeps the store initialised", async () => {
-    const { session, tokens } = newSession();
+  it("logout erases both stored values, revokes the token on the server and keeps the store initialised", async () => {
+    const { session, tokens, revoked } = newSession();
     await session.initialize();
     session.completeSignIn("tok-a", alice);
     await vi.waitFor(() => expect(credential).toBe("tok-a"));
     session.logout();
     await vi.waitFor(() => expect(credential).toBeNull());
+    expect(revoked).toEqual(["tok-a"]);
     expect(localStorage.getItem("zub_user")).toBeNull();
     expect(tokens.current()).toBeNull();
     expect(session.store.getState()).toEqual({ user: null, token: null, isInitialized: true });

@@ -8,6 +8,8 @@ import { authTokens, type TokenStore } from "./token-store";
 import { asUserRecord, USER_KEY, type UserRecord } from "./user-record";
 import { checkToken, validateToken, type TokenCheck } from "./validate-token";
 
+import { revokeToken } from "./revoke-token";
+
 export type LinkOutcome = "signed-in" | "refused" | "unreachable";
 
 export interface AuthSessionParts {
@@ -17,6 +19,7 @@ export interface AuthSessionParts {
   /** How a sign-in link's token is checked; tells a refusal from an unreachable service. */
   checkLink?: (token: string) => Promise<TokenCheck>;
   openUrl?: (url: string) => Promise<void>;
+  revoke?: (token: string) => Promise<void>;
 }
 
 export class AuthSession {
@@ -28,6 +31,7 @@ export class AuthSession {
   /** A sign-in link whose token could not be checked yet; the sign-in screen offers to try again. */
   private uncheckedLink: string | null = null;
   private readonly linkListeners = new Set<() => void>();
+  private readonly revoke: (token: string) => Promise<void>;
   /** Bumped by every sign-in and sign-out; slower work started under an older value is dropped. */
   private epoch = 0;
   private startupCheck: Promise<void> | null = null;
@@ -46,6 +50,7 @@ export class AuthSession {
             return user ? { kind: "valid", user } : { kind: "refused" };
           }
         : checkToken);
+    this.revoke = parts.revoke ?? revokeToken;
   }
 
   /** True while a sign-in link waits to be checked again. */
@@ -102,6 +107,9 @@ export class AuthSession {
   }
 
   logout(): void {
+    const token = this.tokens.current();
+    // Signed out here at once; the server forgets the token in the background.
+    if (token) void this.revoke(token);
     this.epoch += 1;
     removeStored(USER_KEY);
     void this.tokens.clear();

@@ -3,6 +3,7 @@ import { z } from "zod";
 import type { Route } from "../http/router.js";
 import { badRequest } from "../http/http-error.js";
 import { validate } from "../http/validate.js";
+import { MAX_RECENT_LINES, MAX_TRANSCRIPT_LINES } from "../domain/limits.js";
 import { goalTexts, productContext, responseLanguage, speakerMapping, transcriptEntry } from "./schemas.js";
 import { coachCall } from "../rules/coaching.js";
 import { detectInsight } from "../rules/insights.js";
@@ -10,7 +11,7 @@ import { identifySpeakers } from "../rules/speakers.js";
 import { buildPrepBrief } from "../rules/prep-brief.js";
 
 const coachingRequest = z.object({
-  transcript: z.array(transcriptEntry).max(50000),
+  transcript: z.array(transcriptEntry).max(MAX_TRANSCRIPT_LINES),
   speakerMappings: z.array(speakerMapping).max(50).default([]),
   goals: goalTexts.default([]),
   productContext,
@@ -20,14 +21,14 @@ const coachingRequest = z.object({
 });
 
 const insightRequest = z.object({
-  recentTranscript: z.array(transcriptEntry).max(1000),
+  recentTranscript: z.array(transcriptEntry).max(MAX_RECENT_LINES),
   speakerMappings: z.array(speakerMapping).max(50).default([]),
   goals: goalTexts.default([]),
   productContext,
   responseLanguage,
 });
 
-const identifyRequest = z.object({ transcript: z.array(transcriptEntry).max(1000), productContext });
+const identifyRequest = z.object({ transcript: z.array(transcriptEntry).max(MAX_RECENT_LINES), productContext });
 
 const meetingContext = z
   .looseObject({

@@ -95,13 +95,14 @@ describe("events", () => {
 });
 
 describe("disconnecting", () => {
-  it("removes the connection; a second time is 404; a bad provider is 400", async () => {
+  it("removes the connection; a second time succeeds too; a bad provider is 400", async () => {
     const user = await t.signIn();
     const url = await startConsent(user, "google");
     await decide(url.searchParams.get("state")!, "allow");
     expect((await user.api("DELETE", "/api/calendar/disconnect?provider=google")).status).toBe(200);
     expect((await user.api("GET", "/api/calendar/status")).body.connections).toEqual([]);
-    expect((await user.api("DELETE", "/api/calendar/disconnect?provider=google")).status).toBe(404);
+    expect(await user.api("DELETE", "/api/calendar/disconnect?provider=google")).toMatchObject({ status: 200, body: { success: true } });
+    expect((await user.api("DELETE", "/api/calendar/disconnect?provider=microsoft")).status).toBe(200);
     expect((await user.api("DELETE", "/api/calendar/disconnect?provider=aol")).status).toBe(400);
   });
 });

@@ -1,10 +1,10 @@
 import { z } from "zod";
 import type { AppContext } from "../app-context.js";
 import type { Route } from "../http/router.js";
-import { badRequest, notFound } from "../http/http-error.js";
+import { badRequest } from "../http/http-error.js";
 import { validate } from "../http/validate.js";
 import { queryInt } from "./schemas.js";
-import { CALENDAR_PROVIDERS, type CalendarProvider } from "../store/calendar.js";
+import { CALENDAR_PROVIDERS, type CalendarProvider } from "../domain/calendar.js";
 import { CONSENT_PATH } from "../pages/calendar-consent.js";
 import { generateEvents } from "../rules/calendar-events.js";
 
@@ -50,9 +50,10 @@ export function calendarRoutes(app: AppContext): Route[] {
         if (!(CALENDAR_PROVIDERS as readonly string[]).includes(provider)) {
           throw badRequest(`Invalid provider: use one of ${CALENDAR_PROVIDERS.join(", ")}`);
         }
-        if (!app.calendar.disconnect(ctx.user!.id, provider as CalendarProvider)) {
-          throw notFound(`No ${provider} calendar is connected.`);
-        }
+        // Idempotent: a provider that is not (or no longer) connected ends in the state asked
+        // for, and the app then refreshes its calendar status rather than keeping a stale row.
+        // The answer stays a JSON body: the app's client parses every 2xx body.
+        app.calendar.disconnect(ctx.user!.id, provider as CalendarProvider);
         return { json: { success: true } };
       },
     },

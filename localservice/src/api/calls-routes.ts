@@ -3,17 +3,18 @@ import type { AppContext } from "../app-context.js";
 import type { Route } from "../http/router.js";
 import { notFound } from "../http/http-error.js";
 import { validate } from "../http/validate.js";
-import { actionItem, advancedMode, callGoal, isoTime, queryInt, responseLanguage, transcriptEntry } from "./schemas.js";
+import { MAX_TRANSCRIPT_LINES } from "../domain/limits.js";
+import { actionItem, advancedMode, callGoals, isoTime, queryInt, responseLanguage, transcriptEntry } from "./schemas.js";
 import { analyzeCall } from "../rules/call-analysis.js";
 import { rankCalls } from "../rules/search-ranking.js";
-import type { CallRecord } from "../store/calls.js";
+import type { CallRecord } from "../domain/call-record.js";
 
 const CALL_STATUSES = ["RECORDING", "PROCESSING", "COMPLETED"] as const;
 
 const createCall = z.object({
   title: z.string().max(500),
   startedAt: isoTime,
-  goals: z.array(callGoal).max(200).default([]),
+  goals: callGoals.default([]),
 });
 
 const patchCall = z.strictObject({
@@ -21,8 +22,8 @@ const patchCall = z.strictObject({
   startedAt: isoTime.optional(),
   endedAt: isoTime.optional(),
   duration: z.number().finite().min(0).optional(),
-  transcript: z.array(transcriptEntry).max(50000).optional(),
-  goals: z.array(callGoal).max(200).optional(),
+  transcript: z.array(transcriptEntry).max(MAX_TRANSCRIPT_LINES).optional(),
+  goals: callGoals.optional(),
   actionItems: z.array(actionItem).max(1000).optional(),
   status: z.enum(CALL_STATUSES).optional(),
   dealHealth: z.number().min(0).max(100).optional(),
@@ -36,10 +37,15 @@ const searchCalls = z.object({
 const analyzeRequest = z.object({ responseLanguage, advancedMode });
 
 export function callRoutes(app: AppContext): Route[] {
+  const gone = () => notFound("Call not found. It may have been deleted.");
   const owned = (userId: string, id: string): CallRecord => {
     const call = app.calls.get(userId, id);
-    if (!call) throw notFound("Call not found. It may have been deleted.");
+    if (!call) throw gone();
     return call;
+  };
+  // Before a body is read: refuses an unknown id at once without reading the whole record.
+  const mustExist = (userId: string, id: string) => {
+    if (!app.calls.exists(userId, id)) throw gone();
   };
   return [
     {
@@ -85,12 +91,15 @@ export function callRoutes(app: AppContext): Route[] {
       path: "/api/calls/:id",
       auth: true,
       handler: async (ctx) => {
-        owned(ctx.user!.id, ctx.params.id);
+        mustExist(ctx.user!.id, ctx.params.id);
         const body = await ctx.body();
         const changes = validate(patchCall, body ?? {});
         const raw = body as Record<string, unknown>;
         const picked = Object.fromEntries(Object.keys(changes).map((key) => [key, raw[key]]));
-        return { json: { call: app.calls.update(ctx.user!.id, ctx.params.id, picked) } };
+        // The call may have been deleted while the body was on its way.
+        const call = app.calls.update(ctx.user!.id, ctx.params.id, picked);
+        if (!call) throw gone();
+        return { json: { call } };
       },
     },
     {
@@ -98,7 +107,7 @@ export function callRoutes(app: AppContext): Route[] {
       path: "/api/calls/:id",
       auth: true,
       handler: (ctx) => {
-        if (!app.calls.delete(ctx.user!.id, ctx.params.id)) throw notFound("Call not found. It may have been deleted.");
+        if (!app.calls.delete(ctx.user!.id, ctx.params.id)) throw gone();
         return { json: { success: true } };
       },
     },
@@ -107,8 +116,12 @@ export function callRoutes(app: AppContext): Route[] {
       path: "/api/calls/:id/analyze",
       auth: true,
       handler: async (ctx) => {
-        const call = owned(ctx.user!.id, ctx.params.id);
+        mustExist(ctx.user!.id, ctx.params.id);
         const request = validate(analyzeRequest, (await ctx.body()) ?? {});
+        // Read again once the body is in: edits saved while it arrived (an action item ticked
+        // off) are part of the record the analysis merges into. From here on nothing waits,
+        // so no other request can change the call between this read and the write.
+        const call = owned(ctx.user!.id, ctx.params.id);
         const settings = app.settings.get(ctx.user!.id);
         const result = analyzeCall(call, {
           language: request.responseLanguage ?? "en",
@@ -116,7 +129,7 @@ export function callRoutes(app: AppContext): Route[] {
           productContext: settings.productContext ?? null,
           now: Date.now(),
         });
-        const updated = app.calls.update(ctx.user!.id, call.id, result.changes)!;
+        const updated = app.calls.update(ctx.user!.id, call.id, result.changes, call)!;
         return { json: { call: updated, summary: result.summary } };
       },
     },

@@ -2,6 +2,9 @@
 // fields the app adds, so what is stored is exactly what was sent.
 import { z } from "zod";
 import { badRequest } from "../http/http-error.js";
+import type { ProductContext } from "../domain/product-context.js";
+import type { TranscriptLine } from "../domain/transcript.js";
+import { MAX_CALL_GOALS, MAX_GOAL_TEXTS, MAX_INSTRUCTION_CHARS, MAX_LINE_CHARS } from "../domain/limits.js";
 
 export const isoTime = z.iso.datetime({ offset: true, message: "expected an ISO 8601 date-time" });
 const text = (max: number) => z.string().max(max, `must be at most ${max} characters`);
@@ -18,20 +21,16 @@ export const productContext = z
     pricing: text(1000).optional(),
   })
   .nullable()
-  .optional();
-
-export type ProductContext = NonNullable<z.infer<typeof productContext>>;
+  .optional() satisfies z.ZodType<ProductContext | null | undefined>;
 
 export const transcriptEntry = z.looseObject({
   id: text(200).optional(),
-  text: text(20000),
+  text: text(MAX_LINE_CHARS),
   speaker: text(200).optional(),
   isFinal: z.boolean().optional(),
   confidence: z.number().optional(),
   timestamp: z.number().finite().optional(),
-});
-
-export type TranscriptLine = z.infer<typeof transcriptEntry>;
+}) satisfies z.ZodType<TranscriptLine>;
 
 export const callGoal = z.looseObject({
   id: text(200),
@@ -54,14 +53,15 @@ export const speakerMapping = z.looseObject({
   isUser: z.boolean().optional(),
 });
 
-export const goalTexts = z.array(text(2000)).max(100);
+export const goalTexts = z.array(text(2000)).max(MAX_GOAL_TEXTS);
+export const callGoals = z.array(callGoal).max(MAX_CALL_GOALS);
 
 export const advancedMode = z
   .looseObject({
     enabled: z.boolean(),
     agentRole: text(500).optional(),
     systemPrompt: text(20000).optional(),
-    outputInstructions: text(20000).optional(),
+    outputInstructions: text(MAX_INSTRUCTION_CHARS).optional(),
     activePreset: z.enum(["sales", "recruitment", "support", "discovery", "custom"]).optional(),
   })
   .nullable()

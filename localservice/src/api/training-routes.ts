@@ -3,6 +3,7 @@ import type { AppContext } from "../app-context.js";
 import type { Route } from "../http/router.js";
 import { HttpError, notFound } from "../http/http-error.js";
 import { validate } from "../http/validate.js";
+import { MAX_PRACTICE_LINES } from "../domain/limits.js";
 import { isoTime, queryInt, responseLanguage, transcriptEntry } from "./schemas.js";
 import { analyzePractice } from "../rules/practice-analysis.js";
 import { computeProgress } from "../rules/practice-progress.js";
@@ -22,15 +23,16 @@ const createSession = z.object({ scenario });
 const saveSession = z.strictObject({
   endedAt: isoTime.optional(),
   duration: z.number().finite().min(0).optional(),
-  transcript: z.array(transcriptEntry).max(20000).optional(),
+  transcript: z.array(transcriptEntry).max(MAX_PRACTICE_LINES).optional(),
 });
 
 const analyzeRequest = z.object({ responseLanguage });
 
 export function trainingRoutes(app: AppContext): Route[] {
+  const gone = () => notFound("Practice session not found.");
   const owned = (userId: string, id: string) => {
     const call = app.training.get(userId, id);
-    if (!call) throw notFound("Practice session not found.");
+    if (!call) throw gone();
     return call;
   };
   return [
@@ -79,7 +81,10 @@ export function trainingRoutes(app: AppContext): Route[] {
         const changes = validate(saveSession, body ?? {});
         const raw = body as Record<string, unknown>;
         const picked = Object.fromEntries(Object.keys(changes).map((key) => [key, raw[key]]));
-        return { json: { trainingCall: app.training.update(ctx.user!.id, ctx.params.id, picked) } };
+        // The session may have been deleted while the body was on its way.
+        const trainingCall = app.training.update(ctx.user!.id, ctx.params.id, picked);
+        if (!trainingCall) throw gone();
+        return { json: { trainingCall } };
       },
     },
     {
@@ -87,8 +92,10 @@ export function trainingRoutes(app: AppContext): Route[] {
       path: "/api/training/:id/analyze",
       auth: true,
       handler: async (ctx) => {
-        const session = owned(ctx.user!.id, ctx.params.id);
+        owned(ctx.user!.id, ctx.params.id);
         const { responseLanguage: language } = validate(analyzeRequest, (await ctx.body()) ?? {});
+        // Read once the body is in, so a transcript saved meanwhile is the one scored.
+        const session = owned(ctx.user!.id, ctx.params.id);
         const analysis = analyzePractice(session, language ?? "en");
         if (!analysis) {
           throw new HttpError(422, "This practice session is too short to score. Practise for at least a few exchanges and try again.");

@@ -14,6 +14,7 @@ export function transcriptionRoutes(app: AppContext): Route[] {
           body,
           query: ctx.query,
           publicOrigin: ctx.origin.replace(/^http:/, "ws:"),
+          userId: ctx.user!.id,
         });
         return { status: answer.status, json: answer.body };
       },

@@ -29,6 +29,8 @@ export interface Route {
   method: string;
   path: string;
   auth: boolean;
+  /** A browser form post: refused unless it was sent from one of this service's own pages. */
+  ownPagesOnly?: boolean;
   handler: (ctx: RequestContext) => Promise<RouteResult> | RouteResult;
 }
 

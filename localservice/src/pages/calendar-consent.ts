@@ -3,7 +3,7 @@
 import { z } from "zod";
 import type { AppContext } from "../app-context.js";
 import type { Route } from "../http/router.js";
-import type { CalendarProvider } from "../store/calendar.js";
+import type { CalendarProvider } from "../domain/calendar.js";
 import { deepLinkPage, html, page } from "./html.js";
 
 export const CONSENT_PATH = "/calendar/consent";
@@ -29,6 +29,7 @@ export function calendarConsentRoutes(app: AppContext): Route[] {
       method: "POST",
       path: CONSENT_PATH,
       auth: false,
+      ownPagesOnly: true,
       handler: async (ctx) => {
         const form = await ctx.form();
         const state = form.state ?? "";

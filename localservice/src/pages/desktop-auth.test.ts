@@ -48,6 +48,23 @@ describe("/desktop-auth", () => {
     expect((await first.api("POST", "/api/auth/validate")).status).toBe(200);
   });
 
+  it("does not print the token: it travels only in the link", async () => {
+    const page = await (await post({ name: "Cy", email: "cy@example.com" })).text();
+    const token = new URL(readDeepLink(page)).searchParams.get("token")!;
+    const visible = page.replace(/<head>[\s\S]*<\/head>/, "").replace(/<[^>]*>/g, " ");
+    expect(visible).not.toContain(token);
+    expect(visible).toContain("If Zub does not open by itself, press the button.");
+  });
+
+  it("revokes the token at sign-out, and only that one", async () => {
+    const first = await t.signIn("Di", "di@example.com");
+    const second = await t.signIn("Di", "di@example.com");
+    expect(await first.api("POST", "/api/auth/sign-out")).toMatchObject({ status: 200, body: { success: true } });
+    expect((await first.api("POST", "/api/auth/validate")).status).toBe(401);
+    expect((await first.api("POST", "/api/auth/sign-out")).status).toBe(401);
+    expect((await second.api("POST", "/api/auth/validate")).status).toBe(200);
+  });
+
   it("escapes what the user typed when it shows the form again", async () => {
     const res = await post({ name: '<script>alert("x")</script>', email: "not-an-email" });
     expect(res.status).toBe(400);

@@ -18,6 +18,7 @@ export function desktopAuthRoutes(app: AppContext): Route[] {
       method: "POST",
       path: "/desktop-auth",
       auth: false,
+      ownPagesOnly: true,
       handler: async (ctx) => {
         const form = await ctx.form();
         const parsed = signInForm.safeParse({ name: form.name ?? "", email: form.email ?? "" });

@@ -39,7 +39,6 @@ input{box-sizing:border-box;width:100%;padding:10px 12px;border:1px solid #d1d5d
 button,.button{display:inline-block;margin-top:20px;padding:10px 18px;border-radius:8px;border:0;background:#22c55e;color:#fff;font-size:15px;font-weight:600;text-decoration:none;cursor:pointer}
 .secondary{background:#e5e7eb;color:#111827;margin-left:8px}
 .error{background:#fee2e2;color:#991b1b;padding:10px 12px;border-radius:8px;margin-top:12px}
-code{word-break:break-all;font-size:12px;color:#6b7280}
 `;
 
 export function page(title: string, body: SafeHtml, options: { refreshTo?: string } = {}): string {
@@ -51,14 +50,16 @@ ${options.refreshTo ? html`<meta http-equiv="refresh" content="${"0;url=" + opti
 <body><main><div class="logo">Z</div>${body}</main></body></html>`.html;
 }
 
-/** The last step of a browser flow: the browser is sent on to a zub:// link that opens the app. */
+/**
+ * The last step of a browser flow: the browser is sent on to a zub:// link that opens the app.
+ * The link is not printed: it can carry a sign-in token, which has no business on screen.
+ */
 export function deepLinkPage(title: string, message: string, deepLink: string): string {
   return page(
     title,
     html`<h1>${title}</h1><p>${message}</p>
 <p>If Zub does not open by itself, press the button.</p>
-<a class="button" id="deep-link" href="${deepLink}">Open Zub</a>
-<p><code id="deep-link-url">${deepLink}</code></p>`,
+<a class="button" id="deep-link" href="${deepLink}">Open Zub</a>`,
     { refreshTo: deepLink },
   );
 }

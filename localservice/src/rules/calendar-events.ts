@@ -1,6 +1,6 @@
 // Meetings of the connected calendars, made up around the current time so the home screen always
 // has something coming up: one soon, one later today, and more over the next days.
-import type { CalendarConnection } from "../store/calendar.js";
+import type { CalendarConnection } from "../domain/calendar.js";
 
 const HOUR = 60 * 60 * 1000;
 const DAY = 24 * HOUR;

@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { analyzeCall, mergeActionItems } from "./call-analysis.js";
 import { instructionItems } from "./custom-output.js";
-import type { CallRecord } from "../store/calls.js";
+import type { CallRecord } from "../domain/call-record.js";
 
 const call = (lines: string[], extra: Partial<CallRecord> = {}): CallRecord => ({
   id: "c1",
@@ -19,8 +19,10 @@ const call = (lines: string[], extra: Partial<CallRecord> = {}): CallRecord => (
 const options = { language: "en" as const, advancedMode: null, productContext: null, now: 1000 };
 
 describe("analyzeCall", () => {
-  it("scores deal health from signals, objections, goals and next steps", () => {
-    const health = (lines: string[], extra?: Partial<CallRecord>) => analyzeCall(call(lines, extra), options).changes.dealHealth;
+  it("scores deal health from the buyer's signals and objections and the goals", () => {
+    // One speaker: every line counts as the buyer's.
+    const health = (lines: string[], extra?: Partial<CallRecord>) =>
+      analyzeCall(call([], { transcript: lines.map((text) => ({ text, speaker: "spk_1" })), ...extra }), options).changes.dealHealth;
     const neutral = health(["Hello", "Hi"]);
     expect(health(["How much is it?", "Sounds good", "Let's get started"])).toBeGreaterThan(neutral);
     expect(health(["Too expensive", "Not sure", "Maybe later"])).toBeLessThan(neutral);

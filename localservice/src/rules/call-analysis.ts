@@ -1,13 +1,16 @@
 // Call analysis after the call: overview, key moments, action items, a follow-up e-mail, the
 // custom role's output in advanced mode, and the deal health score.
-import type { ProductContext, TranscriptLine } from "../api/schemas.js";
-import type { CallRecord } from "../store/calls.js";
+import type { ProductContext } from "../domain/product-context.js";
+import type { TranscriptLine } from "../domain/transcript.js";
+import type { CallRecord } from "../domain/call-record.js";
 import { type Language, say } from "./language.js";
-import { BUYING_KINDS, OBJECTION_KINDS, countSignals, findSignal } from "./signals.js";
+import { OBJECTION_KINDS, countNormalizedBuyingAndObjections, findNormalizedSignal } from "./signals.js";
 import { findKeyMoments, type KeyMoment } from "./moments.js";
-import { clamp, keywords, quote, sameStem, words } from "./text.js";
+import { addStems, normalize, quote, wordCount } from "./text.js";
 import { customOutput } from "./custom-output.js";
 import { identifySpeakers } from "./speakers.js";
+import { goalReached } from "./goals.js";
+import { dealHealth } from "./deal-health.js";
 
 export interface AnalysisOptions {
   language: Language;
@@ -56,17 +59,29 @@ const T = {
 export function analyzeCall(call: CallRecord, options: AnalysisOptions) {
   const lang = options.language;
   const lines = (call.transcript ?? []) as TranscriptLine[];
-  const texts = lines.map((l) => l.text);
+  // Each line is read (normalised) once here, and every rule below works from that reading.
+  const normalized = lines.map((l) => normalize(l.text));
   const goals = (call.goals ?? []).map((g) => ({ content: String(g.content ?? ""), completed: g.completed === true }));
-  const spoken = texts.join(" ");
+  const lineStems = normalized.map((text) => addStems(new Set(), text));
+  const spoken = new Set<string>();
+  for (const stems of lineStems) for (const stem of stems) spoken.add(stem);
   const moments = findKeyMoments(lines, lang);
-  const buying = countSignals(texts, BUYING_KINDS);
-  const objections = countSignals(texts, OBJECTION_KINDS);
-  const goalsDone = goals.filter((g) => g.completed || goalSaid(g.content, spoken)).length;
+  // The seller is told apart only when there are two speakers or more; otherwise every line
+  // counts as the buyer's, as in coaching.
+  const seller = identifySpeakers(lines, options.productContext, normalized).mappings.find((m) => m.role === "seller")?.speakerId;
+  const speakers = new Set(lines.map(speakerOf));
+  const buyer = seller && speakers.size > 1 ? normalized.filter((_, i) => speakerOf(lines[i]) !== seller) : normalized;
+  const { buying, objections } = countNormalizedBuyingAndObjections(buyer);
+  const goalsDone = goals.filter((g) => g.completed || goalReached(g.content, spoken)).length;
   const hasNextStep = moments.some((m) => m.type === "next_step");
-  const dealHealth = lines.length
-    ? Math.round(clamp(50 + Math.min(30, 8 * buying) - Math.min(30, 8 * objections) + (goals.length ? 15 * (goalsDone / goals.length) : 0) + (hasNextStep ? 5 : 0), 1, 100))
-    : 50;
+  const talk = talkTimeInsight(lines, seller, lang);
+  const health = dealHealth({
+    lines: lines.length,
+    buyingSignals: buying,
+    objections,
+    goalShare: goals.length ? goalsDone / goals.length : 0,
+    talkShare: speakers.size > 1 ? talk[0]?.value : undefined,
+  });
 
   const title = call.title?.trim() || say(T.ourCall, lang);
   let overview: string;
@@ -78,16 +93,16 @@ export function analyzeCall(call: CallRecord, options: AnalysisOptions) {
       say(T.overview, lang, {
         title,
         minutes: Math.round((Number(call.duration) || 0) / 60),
-        speakers: new Set(lines.map((l) => l.speaker ?? "")).size,
+        speakers: speakers.size,
         lines: lines.length,
       }) +
       (topics.length ? say(T.topics, lang, { topics: topics.join(", ") }) : "") +
       say(T.signals, lang, { buying, objections }) +
       (goals.length ? say(T.goals, lang, { done: goalsDone, total: goals.length }) : "") +
-      say(T.health, lang, { health: dealHealth });
+      say(T.health, lang, { health });
   }
 
-  const actionItems = proposeActionItems(lines, goals, spoken, hasNextStep, lang);
+  const actionItems = proposeActionItems(lines, normalized, goals, spoken, hasNextStep, lang);
   const followUpEmail = [
     say(T.subject, lang, { title }),
     "",
@@ -103,48 +118,49 @@ export function analyzeCall(call: CallRecord, options: AnalysisOptions) {
   const summary: CallSummary = { overview, keyMoments: moments, actionItems, followUpEmail };
   if (options.advancedMode?.enabled) {
     summary.agentRole = options.advancedMode.agentRole?.trim() || "Custom Assistant";
-    summary.customOutput = customOutput(options.advancedMode.outputInstructions ?? "", lines, lang);
+    summary.customOutput = customOutput(options.advancedMode.outputInstructions ?? "", lines, lang, lineStems);
   }
 
   return {
     summary,
     changes: {
       summary,
-      dealHealth,
+      dealHealth: health,
       status: "COMPLETED",
       actionItems: mergeActionItems(call.actionItems ?? [], actionItems, options.now),
       insights: [
         ...moments
           .filter((m) => m.type === "objection" || m.type === "positive_signal" || m.type === "budget")
           .map((m) => ({ type: m.type === "objection" ? "objection" : "buying_signal", content: m.title, triggerQuote: m.quote })),
-        ...talkTimeInsight(lines, options.productContext, lang),
+        ...talk,
       ],
       analyzedAt: new Date(options.now).toISOString(),
     },
   };
 }
 
-function goalSaid(goal: string, spoken: string): boolean {
-  const goalWords = keywords(goal).filter((w) => w.length >= 4);
-  const said = words(spoken);
-  return goalWords.length > 0 && goalWords.filter((gw) => said.some((w) => sameStem(w, gw))).length >= Math.ceil(goalWords.length / 2);
-}
+const MAX_ACTION_ITEMS = 6;
+
+const speakerOf = (line: TranscriptLine) => line.speaker ?? "Unknown";
 
 function proposeActionItems(
   lines: readonly TranscriptLine[],
+  normalized: readonly string[],
   goals: Array<{ content: string; completed: boolean }>,
-  spoken: string,
+  spoken: ReadonlySet<string>,
   hasNextStep: boolean,
   lang: Language,
 ): string[] {
   const items: string[] = [];
-  for (const line of lines) {
-    if (findSignal(line.text, ["nextStep"])) items.push(say(T.followUpLine, lang, { quote: quote(line.text, 80) }));
-    else if (findSignal(line.text, OBJECTION_KINDS)) items.push(say(T.answerObjection, lang, { quote: quote(line.text, 80) }));
-  }
-  for (const goal of goals) if (!goal.completed && goal.content.trim() && !goalSaid(goal.content, spoken)) items.push(say(T.openGoal, lang, { goal: goal.content.trim() }));
+  // Only the first six items are kept, so the reading stops once they are found.
+  lines.forEach((line, i) => {
+    if (items.length >= MAX_ACTION_ITEMS) return;
+    if (findNormalizedSignal(normalized[i], ["nextStep"])) items.push(say(T.followUpLine, lang, { quote: quote(line.text, 80) }));
+    else if (findNormalizedSignal(normalized[i], OBJECTION_KINDS)) items.push(say(T.answerObjection, lang, { quote: quote(line.text, 80) }));
+  });
+  for (const goal of goals) if (!goal.completed && goal.content.trim() && !goalReached(goal.content, spoken)) items.push(say(T.openGoal, lang, { goal: goal.content.trim() }));
   if (lines.length && !hasNextStep) items.push(say(T.scheduleNext, lang));
-  return [...new Set(items)].slice(0, 6);
+  return [...new Set(items)].slice(0, MAX_ACTION_ITEMS);
 }
 
 /** Adds the proposed items as "ai_suggested" ones; a reanalysis replaces its earlier open suggestions. */
@@ -160,12 +176,10 @@ export function mergeActionItems(existing: Array<Record<string, unknown>>, propo
 const TALK_TIME = { en: "You talked {p}% of the time", es: "Hablaste el {p}% del tiempo" };
 
 /** The seller's share of the words, as a "talk_time" insight with the figure in `value`. */
-export function talkTimeInsight(lines: readonly TranscriptLine[], context: ProductContext | null, lang: Language) {
-  const seller = identifySpeakers(lines, context).mappings.find((m) => m.role === "seller")?.speakerId;
-  const count = (text: string) => text.split(/\s+/).filter(Boolean).length;
-  const total = lines.reduce((n, l) => n + count(l.text), 0);
+export function talkTimeInsight(lines: readonly TranscriptLine[], seller: string | undefined, lang: Language) {
+  const total = lines.reduce((n, l) => n + wordCount(l.text), 0);
   if (!seller || total === 0) return [];
-  const own = lines.filter((l) => (l.speaker ?? "Unknown") === seller).reduce((n, l) => n + count(l.text), 0);
+  const own = lines.filter((l) => speakerOf(l) === seller).reduce((n, l) => n + wordCount(l.text), 0);
   const value = Math.round((own / total) * 100);
   return [{ type: "talk_time", content: say(TALK_TIME, lang, { p: value }), value, speakerId: seller }];
 }

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { answerChat, chatTopic, questionLanguage } from "./chat-answer.js";
-import type { CallRecord } from "../store/calls.js";
+import type { CallRecord } from "../domain/call-record.js";
 
 const call = (title: string, lines: string[], dealHealth?: number): CallRecord => ({
   id: title,

@@ -1,7 +1,8 @@
 // Assistant chat answers in the app's Markdown subset ("## ", "### ", "- ", "1. ", **bold**,
 // `code`), chosen by the topic of the question and built from the user's own calls.
-import type { ProductContext, TranscriptLine } from "../api/schemas.js";
-import type { CallRecord } from "../store/calls.js";
+import type { ProductContext } from "../domain/product-context.js";
+import type { TranscriptLine } from "../domain/transcript.js";
+import type { CallRecord } from "../domain/call-record.js";
 import { type Language } from "./language.js";
 import { BUYING_KINDS, OBJECTION_KINDS, type SignalKind, findSignal } from "./signals.js";
 import { hasPhrase, isQuestion, normalize, quote } from "./text.js";

@@ -1,11 +1,13 @@
 // Live coaching: one piece of advice for the moment, from what the buyer said recently, the
 // user's share of talk time and the goals reached so far.
-import type { ProductContext, TranscriptLine } from "../api/schemas.js";
+import type { ProductContext } from "../domain/product-context.js";
+import type { TranscriptLine } from "../domain/transcript.js";
 import { type Language, say } from "./language.js";
-import { BUYING_KINDS, OBJECTION_KINDS, type SignalKind, countSignals, findSignal } from "./signals.js";
+import { BUYING_KINDS, OBJECTION_KINDS, type SignalKind, countBuyingAndObjections, countSignals, findSignal } from "./signals.js";
 import { questionForGoal, reachedGoalIndexes } from "./goals.js";
-import { clamp, quote } from "./text.js";
-import { type SpeakerMappingLike, splitSides } from "./transcript-view.js";
+import { quote, stemSet } from "./text.js";
+import { type SpeakerMappingLike, splitSides, userSpeakerKeys } from "./transcript-view.js";
+import { dealHealth } from "./deal-health.js";
 
 export interface CoachingInput {
   transcript: TranscriptLine[];
@@ -66,6 +68,7 @@ const T = {
   talkHigh: { en: "You're talking {p}% of the time. Aim for under 50%.", es: "Hablas el {p}% del tiempo. Intenta quedarte por debajo del 50%." },
   talkLow: { en: "You're talking {p}% of the time. Good listening; make sure you also share value.", es: "Hablas el {p}% del tiempo. Buena escucha; asegúrate de aportar valor también." },
   talkOk: { en: "Balanced conversation: you're talking {p}% of the time.", es: "Conversación equilibrada: hablas el {p}% del tiempo." },
+  talkUnknown: { en: "Mark which speaker is you to see your share of the talking.", es: "Indica qué interlocutor eres tú para ver tu parte de la conversación." },
 };
 
 export function coachCall(input: CoachingInput): LiveCoaching {
@@ -73,19 +76,23 @@ export function coachCall(input: CoachingInput): LiveCoaching {
   const sides = splitSides(input.transcript, input.speakerMappings);
   const buyerTexts = sides.buyer.map((line) => line.text);
   const recentBuyer = sides.buyer.slice(-RECENT_LINES);
-  const allText = input.transcript.map((line) => line.text).join(" ");
-  const achievedGoals = reachedGoalIndexes(goals, allText);
+  const achievedGoals = reachedGoalIndexes(goals, stemSet(input.transcript.map((line) => line.text)));
   const openGoal = goals.find((_, i) => !achievedGoals.includes(i));
 
-  const buying = countSignals(buyerTexts, BUYING_KINDS);
-  const objections = countSignals(buyerTexts, OBJECTION_KINDS);
+  const { buying, objections } = countBuyingAndObjections(buyerTexts);
   const recentBuying = countSignals(recentBuyer.map((l) => l.text), BUYING_KINDS);
   const recentObjections = countSignals(recentBuyer.map((l) => l.text), OBJECTION_KINDS);
-  const talk = input.talkTimePercentage;
+  // The app's talk share is 0 when no speaker is marked as the user: then it is not known.
+  const talkKnown = sides.knowsUser || userSpeakerKeys(input.speakerMappings).size > 0;
+  const talk = talkKnown ? input.talkTimePercentage : undefined;
 
-  const goalShare = goals.length ? achievedGoals.length / goals.length : 0;
-  const talkAdjustment = talk > 65 ? -10 : talk >= 35 ? 5 : 0;
-  const callHealth = Math.round(clamp(55 + Math.min(30, 6 * buying) - Math.min(30, 7 * objections) + 15 * goalShare + talkAdjustment, 0, 100));
+  const callHealth = dealHealth({
+    lines: input.transcript.length,
+    buyingSignals: buying,
+    objections,
+    goalShare: goals.length ? achievedGoals.length / goals.length : 0,
+    talkShare: talk,
+  });
 
   const momentum: LiveCoaching["momentum"] =
     recentBuying > recentObjections ? "positive" : recentObjections > recentBuying ? "stalling" : "neutral";
@@ -103,7 +110,7 @@ export function coachCall(input: CoachingInput): LiveCoaching {
     message = say(T.objection[kind], lang);
     suggestedQuestion = say(T.objectionQuestion[kind], lang);
     trigger = lastObjection.line;
-  } else if (talk > 65) {
+  } else if (talk !== undefined && talk > 65) {
     coachingType = "corrective";
     message = say(T.talkingTooMuch, lang);
   } else if (lastBuying) {
@@ -130,7 +137,8 @@ export function coachCall(input: CoachingInput): LiveCoaching {
   return {
     message,
     context: trigger ? say(T.contextQuote, lang, { quote: quote(trigger.text, 120) }) : say(T.context, lang, { buying, objections }),
-    talkTimeAdvice: say(talk > 65 ? T.talkHigh : talk < 35 ? T.talkLow : T.talkOk, lang, { p: Math.round(talk) }),
+    talkTimeAdvice:
+      talk === undefined ? say(T.talkUnknown, lang) : say(talk > 65 ? T.talkHigh : talk < 35 ? T.talkLow : T.talkOk, lang, { p: Math.round(talk) }),
     callHealth,
     momentum,
     coachingType,

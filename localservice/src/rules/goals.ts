@@ -1,16 +1,17 @@
-// A goal counts as reached when most of its key words were said on the call.
-import { keywords, sameStem, words } from "./text.js";
+// A goal counts as reached when at least half of its key words (four letters or more) were
+// said on the call. The call is read once into its set of stems (stemSet), whatever the
+// number of goals.
+import { keywords, stemKey } from "./text.js";
 
-export function goalReached(goal: string, spokenText: string): boolean {
+export function goalReached(goal: string, spokenStems: ReadonlySet<string>): boolean {
   const goalWords = keywords(goal).filter((w) => w.length >= 4);
   if (goalWords.length === 0) return false;
-  const spoken = words(spokenText);
-  const said = goalWords.filter((gw) => spoken.some((w) => sameStem(w, gw))).length;
+  const said = goalWords.filter((w) => spokenStems.has(stemKey(w))).length;
   return said >= Math.ceil(goalWords.length / 2);
 }
 
-export function reachedGoalIndexes(goals: readonly string[], spokenText: string): number[] {
-  return goals.flatMap((goal, index) => (goalReached(goal, spokenText) ? [index] : []));
+export function reachedGoalIndexes(goals: readonly string[], spokenStems: ReadonlySet<string>): number[] {
+  return goals.flatMap((goal, index) => (goalReached(goal, spokenStems) ? [index] : []));
 }
 
 /** A question that moves the call toward a goal, from the goal's topic. */

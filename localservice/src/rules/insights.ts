@@ -1,8 +1,9 @@
 // Live insights: the newest thing the buyer said that is worth acting on, or null.
-import type { ProductContext, TranscriptLine } from "../api/schemas.js";
+import type { ProductContext } from "../domain/product-context.js";
+import type { TranscriptLine } from "../domain/transcript.js";
 import { type Bilingual, type Language, say } from "./language.js";
-import { type SignalKind, findSignal } from "./signals.js";
-import { isQuestion, quote } from "./text.js";
+import { type SignalKind, findNormalizedSignal } from "./signals.js";
+import { isNormalizedQuestion, normalize, quote } from "./text.js";
 import { type SpeakerMappingLike, splitSides } from "./transcript-view.js";
 
 export interface InsightInput {
@@ -79,10 +80,11 @@ export function detectInsight(input: InsightInput): Insight | null {
   const competitors = (input.productContext?.competitors ?? []).filter((c) => c.trim());
   for (let i = lines.length - 1; i >= 0; i--) {
     const text = lines[i].text;
+    const normalized = normalize(text);
     for (const rule of RULES) {
-      const found = findSignal(text, rule.kinds, { competitor: competitors });
+      const found = findNormalizedSignal(normalized, rule.kinds, { competitor: competitors });
       if (!found) continue;
-      const matches = RULES.filter((r) => findSignal(text, r.kinds, { competitor: competitors })).length;
+      const matches = RULES.filter((r) => findNormalizedSignal(normalized, r.kinds, { competitor: competitors })).length;
       return {
         type: rule.type,
         content: say(rule.content, input.language, { phrase: found.phrase }),
@@ -91,7 +93,7 @@ export function detectInsight(input: InsightInput): Insight | null {
         confidence: Math.min(0.95, Math.round((0.7 + 0.1 * (matches - 1)) * 100) / 100),
       };
     }
-    if (isQuestion(text)) {
+    if (isNormalizedQuestion(normalized)) {
       return {
         type: QUESTION.type,
         content: say(QUESTION.content, input.language),

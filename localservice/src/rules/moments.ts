@@ -1,6 +1,6 @@
 // Key moments of a call: lines where budget, objections, buying signals, decision makers,
 // next steps or questions came up, with their offset from the start in seconds.
-import type { TranscriptLine } from "../api/schemas.js";
+import type { TranscriptLine } from "../domain/transcript.js";
 import { type Bilingual, type Language, say } from "./language.js";
 import { type SignalKind, findSignal } from "./signals.js";
 import { isQuestion, quote } from "./text.js";
@@ -32,7 +32,9 @@ const MAX_QUESTIONS = 2;
 export function lineOffsets(lines: readonly TranscriptLine[]): number[] {
   const stamps = lines.map((line) => (typeof line.timestamp === "number" ? line.timestamp : 0));
   const isClockTime = stamps.some((t) => t > 1e11);
-  const origin = isClockTime ? Math.min(...stamps.filter((t) => t > 0)) : 0;
+  // A loop rather than Math.min(...stamps): spreading 50,000 arguments can overflow the stack.
+  let origin = isClockTime ? Infinity : 0;
+  if (isClockTime) for (const t of stamps) if (t > 0 && t < origin) origin = t;
   return stamps.map((t) => Math.max(0, Math.round((t - origin) / 1000)));
 }
 

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { analyzePractice } from "./practice-analysis.js";
-import type { TrainingCall } from "../store/training.js";
+import type { TrainingCall } from "../domain/training-call.js";
 
 const session = (lines: Array<["user" | "ai", string]>): TrainingCall => ({
   id: "t1",

@@ -1,11 +1,11 @@
 // Scores a practice session on six skills from what the salesperson said, and explains the
 // score with strengths, areas to improve, key moments and scenarios to practise next.
-import type { TranscriptLine } from "../api/schemas.js";
-import type { TrainingCall } from "../store/training.js";
+import type { TranscriptLine } from "../domain/transcript.js";
+import type { TrainingCall } from "../domain/training-call.js";
 import { type Language, say } from "./language.js";
-import { OBJECTION_KINDS, findSignal } from "./signals.js";
+import { OBJECTION_KINDS, findNormalizedSignal } from "./signals.js";
 import { SKILLS, SKILL_LABELS, type Skill } from "./skills.js";
-import { clamp, hasPhrase, isQuestion, quote, wordCount } from "./text.js";
+import { clamp, hasNormalizedPhrase, isNormalizedQuestion, normalize, quote, wordCount } from "./text.js";
 
 const ACKNOWLEDGE = ["understand", "fair", "makes sense", "good question", "i hear you", "great point", "entiendo", "tiene sentido", "buena pregunta"];
 const VALUE = ["save", "saves", "increase", "reduce", "roi", "results", "faster", "revenue", "customers", "hours", "ahorra", "aumenta", "reduce", "resultados", "clientes"];
@@ -52,25 +52,39 @@ export function analyzePractice(session: TrainingCall, language: Language): Trai
   const isUser = (l: TranscriptLine) => (l.speaker ?? "user") === "user";
   const user = lines.filter(isUser);
   if (user.length < MIN_USER_LINES) return null;
-  const has = (text: string, phrases: string[]) => phrases.some((p) => hasPhrase(text, p));
+  // Each line is read (normalised) once; every phrase list is then tested on that reading.
+  const readings = new Map<TranscriptLine, string>();
+  const read = (line: TranscriptLine) => {
+    let normalized = readings.get(line);
+    if (normalized === undefined) readings.set(line, (normalized = normalize(line.text)));
+    return normalized;
+  };
+  const has = (line: TranscriptLine, phrases: string[]) => phrases.some((p) => hasNormalizedPhrase(read(line), p));
 
   // Objections and whether the salesperson's next line acknowledged them.
   const objectionOutcomes: Array<{ objection: TranscriptLine; reply?: TranscriptLine; handled: boolean }> = [];
+  // The salesperson's next line after each line, found in one pass from the end.
+  const nextUserLine: Array<TranscriptLine | undefined> = new Array(lines.length);
+  for (let i = lines.length - 1, next: TranscriptLine | undefined; i >= 0; i--) {
+    nextUserLine[i] = next;
+    if (isUser(lines[i])) next = lines[i];
+  }
   lines.forEach((line, i) => {
-    if (isUser(line) || !findSignal(line.text, [...OBJECTION_KINDS, "competitor"])) return;
-    const reply = lines.slice(i + 1).find(isUser);
-    objectionOutcomes.push({ objection: line, reply, handled: Boolean(reply && (has(reply.text, ACKNOWLEDGE) || has(reply.text, VALUE))) });
+    if (isUser(line) || !findNormalizedSignal(read(line), [...OBJECTION_KINDS, "competitor"])) return;
+    const reply = nextUserLine[i];
+    objectionOutcomes.push({ objection: line, reply, handled: Boolean(reply && (has(reply, ACKNOWLEDGE) || has(reply, VALUE))) });
   });
   const handled = objectionOutcomes.filter((o) => o.handled).length;
   const userWords = user.reduce((n, l) => n + wordCount(l.text), 0);
   const allWords = lines.reduce((n, l) => n + wordCount(l.text), 0) || 1;
   const share = (userWords / allWords) * 100;
 
-  const questions = user.filter((l) => isQuestion(l.text));
-  const valueLines = user.filter((l) => has(l.text, VALUE) || /\d/.test(l.text));
-  const rapportLines = user.filter((l) => has(l.text, RAPPORT));
-  const closingLines = user.filter((l) => has(l.text, CLOSING));
-  const acknowledgements = user.filter((l) => has(l.text, ACKNOWLEDGE)).length;
+  const questions = user.filter((l) => isNormalizedQuestion(read(l)));
+  const valueLines = user.filter((l) => has(l, VALUE) || /\d/.test(l.text));
+  const rapportLines = user.filter((l) => has(l, RAPPORT));
+  const closingLines = user.filter((l) => has(l, CLOSING));
+  const acknowledgers = user.filter((l) => has(l, ACKNOWLEDGE));
+  const acknowledgements = acknowledgers.length;
 
   const skillScores: Record<Skill, number> = {
     discovery: score(40 + 15 * questions.length),
@@ -90,7 +104,7 @@ export function analyzePractice(session: TrainingCall, language: Language): Trai
     valueArticulation: valueLines,
     rapport: rapportLines,
     closing: closingLines,
-    listening: user.filter((l) => has(l.text, ACKNOWLEDGE)),
+    listening: acknowledgers,
   };
 
   const strengths = byScore

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { computeProgress, dayStreak } from "./practice-progress.js";
-import type { TrainingCall } from "../store/training.js";
+import type { TrainingCall } from "../domain/training-call.js";
 
 const DAY = 24 * 60 * 60 * 1000;
 const NOW = Date.parse("2026-06-10T12:00:00.000Z");

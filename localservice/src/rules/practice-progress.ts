@@ -1,6 +1,6 @@
 // Practice progress: totals, the day streak, recent scores and per-skill trends, and the
 // strongest and weakest skills by their recent average.
-import type { TrainingCall } from "../store/training.js";
+import type { TrainingCall } from "../domain/training-call.js";
 import { SKILLS, type Skill } from "./skills.js";
 
 export const WEEKLY_GOAL = 3;

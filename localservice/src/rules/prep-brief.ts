@@ -1,6 +1,6 @@
 // The pre-call brief: an opening line, key points, objections to be ready for and reminders,
 // from the product context, the goals, the call type and the meeting.
-import type { ProductContext } from "../api/schemas.js";
+import type { ProductContext } from "../domain/product-context.js";
 import { type Language, say } from "./language.js";
 
 export interface MeetingContextInput {

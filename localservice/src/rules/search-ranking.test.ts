@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { rankCalls } from "./search-ranking.js";
-import type { CallRecord } from "../store/calls.js";
+import type { CallRecord } from "../domain/call-record.js";
 
 const call = (id: string, title: string, text = "", overview = ""): CallRecord => ({
   id,

@@ -1,7 +1,7 @@
 // AI search: calls ranked by how many of the query's key words they contain, title matches
 // counting most, then the summary, then everything else that was said or noted.
-import type { CallRecord } from "../store/calls.js";
-import { keywords, sameStem, words } from "./text.js";
+import type { CallRecord } from "../domain/call-record.js";
+import { keywords, stemKey, stemSet, words } from "./text.js";
 
 const FIELDS = [
   { name: "title", weight: 3, read: (c: CallRecord) => String(c.title ?? "") },
@@ -29,8 +29,8 @@ export function rankCalls(calls: readonly CallRecord[], query: string, limit: nu
       let points = 0;
       const matched: string[] = [];
       for (const field of FIELDS) {
-        const fieldWords = words(field.read(call));
-        const hits = terms.filter((term) => fieldWords.some((w) => sameStem(w, term)));
+        const said = stemSet([field.read(call)]);
+        const hits = terms.filter((term) => said.has(stemKey(term)));
         if (hits.length) {
           points += field.weight * hits.length;
           matched.push(`${field.name} mentions ${hits.join(", ")}`);

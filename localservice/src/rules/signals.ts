@@ -36,7 +36,15 @@ export function findSignal(
   kinds: readonly SignalKind[],
   extra: Partial<Record<SignalKind, readonly string[]>> = {},
 ): { kind: SignalKind; phrase: string } | undefined {
-  const normalized = normalize(text);
+  return findNormalizedSignal(normalize(text), kinds, extra);
+}
+
+/** As findSignal, for text already passed through normalize. */
+export function findNormalizedSignal(
+  normalized: string,
+  kinds: readonly SignalKind[],
+  extra: Partial<Record<SignalKind, readonly string[]>> = {},
+): { kind: SignalKind; phrase: string } | undefined {
   for (const kind of kinds) {
     const phrase = firstNormalizedPhrase(normalized, SIGNAL_PHRASES[kind]) ?? firstNormalizedPhrase(normalized, extra[kind] ?? []);
     if (phrase) return { kind, phrase };
@@ -46,4 +54,20 @@ export function findSignal(
 
 export function countSignals(texts: readonly string[], kinds: readonly SignalKind[]): number {
   return texts.filter((text) => findSignal(text, kinds)).length;
+}
+
+/** Lines with a buying signal and lines with an objection, reading each line once. */
+export function countBuyingAndObjections(texts: readonly string[]): { buying: number; objections: number } {
+  return countNormalizedBuyingAndObjections(texts.map(normalize));
+}
+
+/** As countBuyingAndObjections, for texts already passed through normalize. */
+export function countNormalizedBuyingAndObjections(normalized: readonly string[]): { buying: number; objections: number } {
+  let buying = 0;
+  let objections = 0;
+  for (const text of normalized) {
+    if (findNormalizedSignal(text, BUYING_KINDS)) buying++;
+    if (findNormalizedSignal(text, OBJECTION_KINDS)) objections++;
+  }
+  return { buying, objections };
 }

@@ -1,6 +1,6 @@
 // Splits a transcript into the user's lines and the other party's, from the speaker mappings
 // when there are any. Speakers arrive either as ids ("spk_0", "user") or as labels ("You").
-import type { TranscriptLine } from "../api/schemas.js";
+import type { TranscriptLine } from "../domain/transcript.js";
 
 export interface SpeakerMappingLike {
   speakerId: string;

@@ -1,7 +1,7 @@
 // --seed: a demo account with calls, a calendar and practice sessions, so a new install looks
 // lived-in. Running it again leaves an existing demo account alone.
 import type { AppContext } from "../app-context.js";
-import type { CallRecord } from "../store/calls.js";
+import type { CallRecord } from "../domain/call-record.js";
 import { analyzeCall } from "../rules/call-analysis.js";
 import { analyzePractice } from "../rules/practice-analysis.js";
 import { DEMO_CALLS, DEMO_PRACTICE } from "./demo-calls.js";

@@ -51,7 +51,7 @@ export function encodeTranscriptEvent(event: unknown): Uint8Array {
   });
 }
 
-export type ExceptionType = "BadRequestException" | "InternalFailureException";
+export type ExceptionType = "BadRequestException" | "InternalFailureException" | "LimitExceededException";
 
 /** The service's own failures travel as exception messages with a JSON `Message`. */
 export function encodeException(type: ExceptionType, message: string): Uint8Array {

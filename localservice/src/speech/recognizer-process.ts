@@ -40,6 +40,13 @@ export const DEFAULT_RECOGNIZER_PATH = fileURLToPath(
   new URL("../../../build/localservice/zub-recognizer", import.meta.url),
 );
 
+/** Names another recogniser helper, e.g. one built elsewhere or a stand-in for a test. */
+export const RECOGNIZER_PATH_ENV = "ZUB_SPEECH_RECOGNIZER";
+
+export function recognizerPathFromEnvironment(env: NodeJS.ProcessEnv = process.env): string {
+  return env[RECOGNIZER_PATH_ENV] || DEFAULT_RECOGNIZER_PATH;
+}
+
 const BUILD_HINT = "run `make speech-build` to build it";
 export const RECOGNIZER_MISSING = `The speech recogniser is not built; ${BUILD_HINT}`;
 

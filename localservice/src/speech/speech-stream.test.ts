@@ -1,5 +1,5 @@
 import { connect as connectTcp } from "node:net";
-import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
+import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from "vitest";
 import { encodeAudioEvent } from "./event-stream.js";
 import { SPEECH_STREAM_PATH } from "./speech-service.js";
 import { FAULT_ERROR_TEXT } from "./stream-session.js";
@@ -64,6 +64,19 @@ describe("transcription session", SLOW_MACHINE, () => {
       expires: expect.stringMatching(/^\d+$/),
       signature: expect.any(String),
     });
+  });
+
+  it("runs the recogniser named by ZUB_SPEECH_RECOGNIZER", async () => {
+    vi.stubEnv("ZUB_SPEECH_RECOGNIZER", "/bin/false");
+    const elsewhere = await startSpeechServer();
+    vi.unstubAllEnvs();
+    try {
+      const client = await SpeechClient.connect(await sessionUrl({}, elsewhere));
+      // /bin/false "recognises" by failing at once: proof it was the helper started.
+      expect((await client.closed).code).toBe(1011);
+    } finally {
+      await elsewhere.close();
+    }
   });
 
   it("answers 503 with what to do when the recogniser is not built", async () => {
@@ -189,6 +202,55 @@ describe("streaming URL check at the handshake", SLOW_MACHINE, () => {
     const other = new URL(await sessionUrl());
     other.pathname = "/something/else";
     await expect(SpeechClient.connect(other.toString())).rejects.toThrow(/socket hang up/);
+  });
+});
+
+describe("stream limits", SLOW_MACHINE, () => {
+  // Each stream runs its own recogniser; small limits keep the test light.
+  const limits = { maxStreams: 3, maxStreamsPerUser: 2 };
+  const urlFor = async (target: SpeechServer, user?: string) => (await target.requestSession({ languageCode: "en-US" }, {}, user)).body.websocketUrl as string;
+
+  /** Connects, and tells apart a stream that is kept open from one answered with an exception. */
+  async function attempt(url: string): Promise<"open" | string> {
+    const client = await connect(url);
+    // A refused stream closes; an admitted one answers a ping.
+    await Promise.race([client.closed, client.roundTrip().catch(() => {})]);
+    const exception = client.received.find((r) => r.kind === "exception");
+    return exception?.kind === "exception" ? exception.exceptionType : client.socket.readyState === client.socket.OPEN ? "open" : "closed";
+  }
+
+  it.each([
+    ["a third stream of one user", ["ana", "ana"], "ana"],
+    ["a fourth stream in all", ["ana", "bo", "cy"], "dee"],
+  ])("answers %s with a LimitExceededException, and admits it once a stream has ended", async (_name, users, next) => {
+    const limited = await startSpeechServer(limits);
+    try {
+      const open = await Promise.all(users.map(async (user) => connect(await urlFor(limited, user))));
+      const refused = await connect(await urlFor(limited, next));
+      expect((await refused.closed).code).toBe(1008);
+      expect(refused.received).toEqual([{ kind: "exception", at: expect.any(Number), exceptionType: "LimitExceededException", message: expect.any(String) }]);
+
+      open[0]!.close();
+      await open[0]!.closed;
+      // The service sees the close a moment after the client does.
+      await expect.poll(async () => attempt(await urlFor(limited, next))).toBe("open");
+    } finally {
+      await limited.close();
+    }
+  });
+
+  it("admits one live connection per streaming URL at a time", async () => {
+    const limited = await startSpeechServer(limits);
+    try {
+      const url = await urlFor(limited, "ana");
+      const first = await connect(url);
+      expect((await refusal(url)).status).toBe(409);
+      first.close();
+      await first.closed;
+      await expect.poll(() => attempt(url)).toBe("open");
+    } finally {
+      await limited.close();
+    }
   });
 });
 

@@ -1,14 +1,7 @@
 // Calendar connections and the one-time consent requests that lead to them.
 import { randomBytes } from "node:crypto";
 import { type Db, nowIso, prepared } from "./database.js";
-
-export const CALENDAR_PROVIDERS = ["google", "microsoft"] as const;
-export type CalendarProvider = (typeof CALENDAR_PROVIDERS)[number];
-
-export interface CalendarConnection {
-  provider: CalendarProvider;
-  email: string;
-}
+import type { CalendarConnection, CalendarProvider } from "../domain/calendar.js";
 
 const CONSENT_LIFETIME_MS = 10 * 60 * 1000;
 

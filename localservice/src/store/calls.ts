@@ -1,20 +1,7 @@
 // Saved calls, each the CallRecord document the app reads back.
 import { randomUUID } from "node:crypto";
 import { type Db, prepared } from "./database.js";
-
-export type CallRecord = Record<string, unknown> & {
-  id: string;
-  title: string;
-  status: string;
-  startedAt: string;
-  duration?: number;
-  dealHealth?: number;
-  goals: Array<Record<string, unknown>>;
-  actionItems: Array<Record<string, unknown>>;
-  transcript: Array<Record<string, unknown>>;
-  insights: Array<Record<string, unknown>>;
-  summary: Record<string, unknown> | null;
-};
+import type { CallRecord } from "../domain/call-record.js";
 
 export interface CallListFilter {
   status?: string;
@@ -53,6 +40,11 @@ export class CallStore {
     return row ? (JSON.parse(row.data) as CallRecord) : undefined;
   }
 
+  /** Whether the call is there, without reading its document (a long call is megabytes). */
+  exists(userId: string, id: string): boolean {
+    return prepared(this.db, "SELECT 1 FROM calls WHERE id = ? AND user_id = ?").get(id, userId) !== undefined;
+  }
+
   list(userId: string, filter: CallListFilter): CallRecord[] {
     const rows = (
       filter.status
@@ -68,9 +60,11 @@ export class CallStore {
     return this.list(userId, { limit: -1, offset: 0 });
   }
 
-  /** Merges the changed top-level fields into the stored call; undefined when it is not this user's. */
-  update(userId: string, id: string, changes: Record<string, unknown>): CallRecord | undefined {
-    const current = this.get(userId, id);
+  /**
+   * Merges the changed top-level fields into the stored call; undefined when it is not this
+   * user's. `current` is the stored call when the caller has just read it.
+   */
+  update(userId: string, id: string, changes: Record<string, unknown>, current = this.get(userId, id)): CallRecord | undefined {
     if (!current) return undefined;
     const next = { ...current, ...changes, id: current.id } as CallRecord;
     prepared(this.db, "UPDATE calls SET started_at = ?, status = ?, data = ? WHERE id = ? AND user_id = ?")

@@ -16,7 +16,8 @@ CREATE TABLE IF NOT EXISTS users (
 CREATE TABLE IF NOT EXISTS auth_tokens (
   token_hash TEXT PRIMARY KEY,
   user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
-  created_at TEXT NOT NULL
+  created_at TEXT NOT NULL,
+  last_used_at INTEGER NOT NULL DEFAULT 0
 );
 CREATE TABLE IF NOT EXISTS settings (
   user_id TEXT PRIMARY KEY REFERENCES users(id) ON DELETE CASCADE,
@@ -73,7 +74,18 @@ export function openDatabase(file: string): Db {
   db.pragma("journal_mode = WAL");
   db.pragma("foreign_keys = ON");
   db.exec(SCHEMA);
+  migrate(db);
   return db;
+}
+
+/** Brings a database made by an older version up to date. */
+function migrate(db: Db): void {
+  const tokenColumns = db.prepare("PRAGMA table_info(auth_tokens)").all() as { name: string }[];
+  if (!tokenColumns.some((column) => column.name === "last_used_at")) {
+    // Tokens issued before expiry existed count as last used when they were issued.
+    db.exec(`ALTER TABLE auth_tokens ADD COLUMN last_used_at INTEGER NOT NULL DEFAULT 0;
+      UPDATE auth_tokens SET last_used_at = CAST(unixepoch(created_at, 'subsec') * 1000 AS INTEGER);`);
+  }
 }
 
 export const nowIso = () => new Date().toISOString();

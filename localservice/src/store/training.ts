@@ -1,17 +1,7 @@
 // Practice sessions, each the TrainingCall document the app reads back.
 import { randomUUID } from "node:crypto";
 import { type Db, prepared } from "./database.js";
-
-export type TrainingCall = Record<string, unknown> & {
-  id: string;
-  scenario: Record<string, unknown>;
-  createdAt: string;
-  endedAt?: string;
-  duration?: number;
-  transcript: Array<Record<string, unknown>>;
-  overallScore: number | null;
-  analysis: Record<string, unknown> | null;
-};
+import type { TrainingCall } from "../domain/training-call.js";
 
 export class TrainingStore {
   constructor(private readonly db: Db) {}

@@ -11,8 +11,16 @@ export interface UserRow {
   created_at: string;
 }
 
+/** A token not used for this long is refused and forgotten; each use restarts the period. */
+export const TOKEN_IDLE_LIFETIME_MS = 30 * 24 * 60 * 60 * 1000;
+// Recording every single use would make each request a write; a coarser mark slides just as well.
+const LAST_USE_RESOLUTION_MS = 60 * 60 * 1000;
+
 export class UserStore {
-  constructor(private readonly db: Db) {}
+  constructor(
+    private readonly db: Db,
+    private readonly now: () => number = Date.now,
+  ) {}
 
   /** Finds the account of this e-mail (case-insensitive) or creates it; a given name replaces the stored one. */
   findOrCreate(email: string, name: string): UserRow {
@@ -41,14 +49,32 @@ export class UserStore {
 
   issueToken(userId: string): string {
     const token = randomBytes(32).toString("base64url");
-    prepared(this.db, "INSERT INTO auth_tokens (token_hash, user_id, created_at) VALUES (?, ?, ?)")
-      .run(hashToken(token), userId, nowIso());
+    prepared(this.db, "INSERT INTO auth_tokens (token_hash, user_id, created_at, last_used_at) VALUES (?, ?, ?, ?)")
+      .run(hashToken(token), userId, nowIso(), this.now());
     return token;
   }
 
+  /** The token's account, or undefined when the token is unknown, revoked or has lain unused too long. */
   byToken(token: string): UserRow | undefined {
-    return prepared(this.db, "SELECT users.* FROM auth_tokens JOIN users ON users.id = auth_tokens.user_id WHERE token_hash = ?")
-      .get(hashToken(token)) as UserRow | undefined;
+    const hash = hashToken(token);
+    const row = prepared(this.db, "SELECT users.*, auth_tokens.last_used_at AS token_used_at FROM auth_tokens JOIN users ON users.id = auth_tokens.user_id WHERE token_hash = ?")
+      .get(hash) as (UserRow & { token_used_at: number }) | undefined;
+    if (!row) return undefined;
+    const now = this.now();
+    if (now - row.token_used_at > TOKEN_IDLE_LIFETIME_MS) {
+      this.revokeToken(token);
+      return undefined;
+    }
+    if (now - row.token_used_at > LAST_USE_RESOLUTION_MS) {
+      prepared(this.db, "UPDATE auth_tokens SET last_used_at = ? WHERE token_hash = ?").run(now, hash);
+    }
+    const { token_used_at: _, ...user } = row;
+    return user;
+  }
+
+  /** Signs this one token out; the account's other sign-ins stay. */
+  revokeToken(token: string): void {
+    prepared(this.db, "DELETE FROM auth_tokens WHERE token_hash = ?").run(hashToken(token));
   }
 }
 

@@ -72,9 +72,66 @@ export async function startTestService(options: Partial<ServiceOptions> = {}): P
   };
 }
 
-/** The zub:// link a finished browser flow shows (the page exposes it for exactly this). */
+/** The zub:// link of a finished browser flow's button. */
 export function readDeepLink(page: string): string {
-  const match = /id="deep-link-url">([^<]*)</.exec(page);
+  const match = /id="deep-link" href="([^"]*)"/.exec(page);
   if (!match) throw new Error(`no deep link in page: ${page.slice(0, 400)}`);
   return match[1].replace(/&quot;/g, '"').replace(/&#39;/g, "'").replace(/&lt;/g, "<").replace(/&gt;/g, ">").replace(/&amp;/g, "&");
+}
+
+/**
+ * Sends one request written out by hand (so Host, Origin and the request line can be anything
+ * a hostile client sends) and reads the answer until the server closes the connection.
+ */
+export async function rawHttp(port: number, request: string): Promise<{ status: number; head: string; body: string }> {
+  const { connect } = await import("node:net");
+  return new Promise((resolve, reject) => {
+    const socket = connect(port, "127.0.0.1", () => socket.end(request));
+    let answer = "";
+    socket.setEncoding("utf8");
+    socket.on("data", (chunk: string) => (answer += chunk));
+    socket.on("error", reject);
+    socket.on("close", () => {
+      const [head, ...rest] = answer.split("\r\n\r\n");
+      resolve({ status: Number(/^HTTP\/1\.[01] (\d{3})/.exec(head)?.[1] ?? 0), head, body: rest.join("\r\n\r\n") });
+    });
+  });
+}
+
+/**
+ * A request whose headers go out at once and whose body follows only when asked, so a test
+ * can change the record in between, as a second window of the app would.
+ */
+export async function requestWithLateBody(base: string, method: string, path: string, token: string) {
+  const { request } = await import("node:http");
+  const url = new URL(path, base);
+  let send!: (body: unknown) => Promise<{ status: number; body: any }>;
+  const started = new Promise<void>((ready) => {
+    // The server sends "100 Continue" just before it hands the request to its route, which reads
+    // the record before it waits for the body: once it arrives the first read has happened.
+    const req = request({
+      method,
+      host: url.hostname,
+      port: url.port,
+      path: url.pathname,
+      headers: { Authorization: `Bearer ${token}`, "Content-Type": "application/json", "Transfer-Encoding": "chunked", Expect: "100-continue" },
+    });
+    const answered = new Promise<{ status: number; body: any }>((resolve, reject) => {
+      req.on("response", (res) => {
+        let text = "";
+        res.setEncoding("utf8");
+        res.on("data", (chunk: string) => (text += chunk));
+        res.on("end", () => resolve({ status: res.statusCode ?? 0, body: text ? JSON.parse(text) : undefined }));
+      });
+      req.on("error", reject);
+    });
+    send = async (body) => {
+      req.end(JSON.stringify(body));
+      return answered;
+    };
+    req.on("continue", () => ready());
+    req.flushHeaders();
+  });
+  await started;
+  return { send };
 }

@@ -9,7 +9,7 @@ export interface SpeechServer {
   service: SpeechService;
   origin: string; // http://127.0.0.1:<port>
   /** POST /api/transcription/session with the body and query given. */
-  requestSession(body: unknown, query?: Record<string, string>): Promise<{ status: number; body: any }>;
+  requestSession(body: unknown, query?: Record<string, string>, userId?: string): Promise<{ status: number; body: any }>;
   close(): Promise<void>;
 }
 
@@ -36,6 +36,8 @@ export async function startSpeechServer(options: Partial<SpeechServiceOptions> =
         body,
         query: Object.fromEntries(url.searchParams),
         publicOrigin: `ws://127.0.0.1:${port}`,
+        // Stands in for the signed-in user the local service would pass.
+        userId: request.headers["x-test-user"] as string | undefined,
       });
       response.writeHead(answer.status, { "Content-Type": "application/json" }).end(JSON.stringify(answer.body));
     });
@@ -49,12 +51,12 @@ export async function startSpeechServer(options: Partial<SpeechServiceOptions> =
   return {
     service,
     origin,
-    async requestSession(body, query = {}) {
+    async requestSession(body, query = {}, userId) {
       const url = new URL("/api/transcription/session", origin);
       for (const [key, value] of Object.entries(query)) url.searchParams.set(key, value);
       const response = await fetch(url, {
         method: "POST",
-        headers: { "Content-Type": "application/json" },
+        headers: { "Content-Type": "application/json", ...(userId ? { "X-Test-User": userId } : {}) },
         body: JSON.stringify(body),
       });
       return { status: response.status, body: await response.json() };
