@@ -18,7 +18,7 @@ import {
   Wand2,
   type LucideIcon,
 } from "lucide-react";
-import { AnimatePresence, motion } from "motion/react";
+import { motion } from "motion/react";
 import { useState, type ReactNode } from "react";
 import { useTranslation } from "react-i18next";
 import type { AiPreferences, AssistantMode } from "../api/settings";
@@ -255,18 +255,16 @@ export function SettingsScreen({ integrationsPanel, makeStore, improve, loadDevi
               ))}
             </div>
           ) : (
-            <AnimatePresence mode="wait" initial={false}>
-              <motion.div
-                key={tab}
-                role="tabpanel"
-                initial={{ opacity: 0, x: 12 }}
-                animate={{ opacity: 1, x: 0 }}
-                exit={{ opacity: 0, x: -12 }}
-                transition={{ duration: 0.15 }}
-              >
-                {content[tab]}
-              </motion.div>
-            </AnimatePresence>
+            // Only a slide: the panel is never hidden, so nothing waits on an animation to be usable.
+            <motion.div
+              key={tab}
+              role="tabpanel"
+              initial={{ x: 12 }}
+              animate={{ x: 0 }}
+              transition={{ duration: 0.15, ease: [0.16, 1, 0.3, 1] }}
+            >
+              {content[tab]}
+            </motion.div>
           )}
         </div>
       </div>
