@@ -9,7 +9,7 @@ import { join } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { signInInBrowser } from "../rig/browser-sign-in.ts";
 import { startLocalService, type LocalService } from "../rig/local-service.ts";
-import { pageText, waitUntil } from "../rig/page.ts";
+import { pageText, settle, waitUntil } from "../rig/page.ts";
 import { saveScreenshot, startRig, type Rig } from "../rig/app-rig.ts";
 import type { WebDriverSession } from "../rig/webdriver-client.ts";
 import { focusAwayAndBack } from "../rig/x-focus.ts";
@@ -47,9 +47,11 @@ async function typeInto(session: WebDriverSession, placeholder: string, text: st
   await session.type(field(placeholder), text);
 }
 
-// Clicks the element once it is on show (tabs and menus animate their content in).
+// Clicks the element once it is on show and has stopped moving (sections, tabs and menus
+// animate their content in, and a half-faded element does not take clicks).
 async function clickWhenShown(session: WebDriverSession, xpath: string): Promise<void> {
   await waitUntil(session, `document.evaluate(${JSON.stringify(xpath)}, document, null, 9, null).singleNodeValue`, xpath);
+  await settle(session);
   await session.click(xpath);
 }
 
