@@ -23,6 +23,8 @@ export interface RigOptions {
   env?: Record<string, string>; // extra environment for the app (service URLs, PulseAudio …)
   // Runs before the app starts, with its private home and environment (to install handlers…).
   prepare?: (home: string, env: Record<string, string>) => void;
+  // A home kept from an earlier rig (the same profile, as after a restart); left in place on close.
+  home?: string;
 }
 
 export interface InvokeResult {
@@ -68,8 +70,8 @@ export async function startRig(options: RigOptions = {}): Promise<Rig> {
     for (const cleanup of cleanups.reverse()) await cleanup();
   };
   try {
-    const home = mkdtempSync(join(tmpdir(), "zub-e2e-"));
-    cleanups.push(() => rmSync(home, { recursive: true, force: true }));
+    const home = options.home ?? mkdtempSync(join(tmpdir(), "zub-e2e-"));
+    if (!options.home) cleanups.push(() => rmSync(home, { recursive: true, force: true }));
     const display: Display = await startDisplay(displaySize.width, displaySize.height);
     cleanups.push(() => display.close());
     const bus: SessionBus = await startSessionBus();

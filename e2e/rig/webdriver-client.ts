@@ -85,6 +85,12 @@ export class WebDriverSession {
     await this.command("POST", `/element/${element}/click`, {});
   }
 
+  // Types the text into the field, as the keyboard would.
+  async type(selector: string, text: string): Promise<void> {
+    const element = await this.findElement(selector);
+    await this.command("POST", `/element/${element}/value`, { text });
+  }
+
   // Presses and releases each key in turn, as a user typing on the keyboard.
   async pressKeys(...keys: string[]): Promise<void> {
     const actions = keys.flatMap((key) => [

@@ -18,7 +18,7 @@ import {
   Wand2,
   type LucideIcon,
 } from "lucide-react";
-import { AnimatePresence, motion } from "motion/react";
+import { motion } from "motion/react";
 import { useState, type ReactNode } from "react";
 import { useTranslation } from "react-i18next";
 import type { AiPreferences, AssistantMode } from "../api/settings";
@@ -203,7 +203,7 @@ export function SettingsScreen({ integrationsPanel, makeStore, improve, loadDevi
   const content: Record<Tab, ReactNode> = { assistant, integrations, system, account: <AccountCard /> };
 
   return (
-    <div className="mx-auto flex min-h-full max-w-5xl flex-col px-8 py-8">
+    <div className="mx-auto flex min-h-full w-full max-w-5xl flex-col px-8 py-8">
       <header className="mb-6">
         <div className="flex items-center gap-3">
           <h1 className="text-2xl font-bold tracking-tight text-foreground">{t("title")}</h1>
@@ -255,18 +255,16 @@ export function SettingsScreen({ integrationsPanel, makeStore, improve, loadDevi
               ))}
             </div>
           ) : (
-            <AnimatePresence mode="wait" initial={false}>
-              <motion.div
-                key={tab}
-                role="tabpanel"
-                initial={{ opacity: 0, x: 12 }}
-                animate={{ opacity: 1, x: 0 }}
-                exit={{ opacity: 0, x: -12 }}
-                transition={{ duration: 0.15 }}
-              >
-                {content[tab]}
-              </motion.div>
-            </AnimatePresence>
+            // Only a slide: the panel is never hidden, so nothing waits on an animation to be usable.
+            <motion.div
+              key={tab}
+              role="tabpanel"
+              initial={{ x: 12 }}
+              animate={{ x: 0 }}
+              transition={{ duration: 0.15, ease: [0.16, 1, 0.3, 1] }}
+            >
+              {content[tab]}
+            </motion.div>
           )}
         </div>
       </div>
