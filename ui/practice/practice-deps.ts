@@ -1,0 +1,28 @@
+// The engine's real collaborators: the Service API, the voice link, the clocks and the UI language.
+import { requestCoaching, requestInsight } from "../api/ai";
+import { getUserSettings } from "../api/settings";
+import { analyzeTrainingSession, createTrainingSession, saveTrainingSession } from "../api/training";
+import { authTokens } from "../auth/token-store";
+import { currentLanguage } from "../i18n/i18n";
+import { browserVoiceLink } from "./browser-voice-link";
+import type { PracticeDeps } from "./practice-call-controller";
+import { exchangeSdp } from "./sdp-exchange";
+
+export function practiceDeps(): PracticeDeps {
+  return {
+    api: {
+      createSession: createTrainingSession,
+      saveSession: saveTrainingSession,
+      analyzeSession: analyzeTrainingSession,
+      coaching: requestCoaching,
+      insight: requestInsight,
+      settings: getUserSettings,
+      exchangeSdp: (offer, token) => exchangeSdp(offer, token),
+    },
+    voice: browserVoiceLink,
+    now: () => Date.now(),
+    monotonic: () => performance.now(),
+    language: currentLanguage,
+    hasToken: () => authTokens.current() !== null,
+  };
+}
