@@ -5,8 +5,8 @@ import { HomePlaceholder } from "./home/HomePlaceholder";
 import { LiveCallPlaceholder } from "./live_call/LiveCallPlaceholder";
 import { CallDetailPlaceholder } from "./review/CallDetailPlaceholder";
 import { CallLibraryPlaceholder } from "./review/CallLibraryPlaceholder";
-import { PracticeDashboardPlaceholder } from "./practice/PracticeDashboardPlaceholder";
-import { PracticeSessionPlaceholder } from "./practice/PracticeSessionPlaceholder";
+import { PracticeDashboard } from "./practice/PracticeDashboard";
+import { PracticeSessionDetail } from "./practice/PracticeSessionDetail";
 import { SettingsPlaceholder } from "./settings/SettingsPlaceholder";
 
 export function AppRoutes({ location }: { location: Location }) {
@@ -15,8 +15,8 @@ export function AppRoutes({ location }: { location: Location }) {
       <Route path="/" element={<HomePlaceholder />} />
       <Route path="/call" element={<LiveCallPlaceholder />} />
       <Route path="/call/:id" element={<CallDetailPlaceholder />} />
-      <Route path="/training" element={<PracticeDashboardPlaceholder />} />
-      <Route path="/training/:id" element={<PracticeSessionPlaceholder />} />
+      <Route path="/training" element={<PracticeDashboard />} />
+      <Route path="/training/:id" element={<PracticeSessionDetail />} />
       <Route path="/library" element={<CallLibraryPlaceholder />} />
       <Route path="/settings" element={<SettingsPlaceholder />} />
       {/* The page is first loaded as /index.html; anything unknown also lands on Home. */}
