@@ -82,6 +82,17 @@ describe("practice sessions", () => {
     expect([...progress.strengthAreas, ...progress.weaknessAreas].sort()).toEqual(Object.keys(progress.skillTrends).sort());
   });
 
+  it.each([
+    ["Europe/Madrid", 200],
+    ["Mars/Olympus", 400],
+  ])("counts the streak in the time zone %s or refuses it (%s)", async (zone, status) => {
+    const user = await t.signIn();
+    await createSession(user);
+    const res = await user.api("GET", `/api/training/progress?timeZone=${encodeURIComponent(zone)}`);
+    expect(res.status).toBe(status);
+    if (status === 200) expect(res.body.progress.currentStreak).toBe(1);
+  });
+
   it("keeps sessions private to their user", async () => {
     const { trainingCall } = await createSession();
     const bo = await t.signIn();
