@@ -4,7 +4,9 @@ import { getUserSettings } from "../api/settings";
 import { analyzeTrainingSession, createTrainingSession, saveTrainingSession } from "../api/training";
 import { authTokens } from "../auth/token-store";
 import { currentLanguage } from "../i18n/i18n";
+import { isDesktopHost } from "../shell/core-host";
 import { browserVoiceLink } from "./browser-voice-link";
+import { coreVoiceLink } from "./core-voice-link";
 import type { PracticeDeps } from "./practice-call-controller";
 import { exchangeSdp } from "./sdp-exchange";
 
@@ -19,7 +21,7 @@ export function practiceDeps(): PracticeDeps {
       settings: getUserSettings,
       exchangeSdp: (offer, token) => exchangeSdp(offer, token),
     },
-    voice: browserVoiceLink,
+    voice: isDesktopHost() ? coreVoiceLink : browserVoiceLink,
     now: () => Date.now(),
     monotonic: () => performance.now(),
     language: currentLanguage,
