@@ -2,18 +2,20 @@
 // interface as a live call, so the live call screen shows it unchanged. Audio goes straight
 // between the microphone, the peer connection and the playback; the engine only handles the
 // small JSON events of the data channel and the Service API requests around them.
-import type { ActionItem, CallGoal, InsightResult, LiveCoaching, SpeakerMapping, TranscriptEntry, TranscriptLine } from "../api/call-types";
+import type { InsightResult, LiveCoaching, SpeakerMapping, TranscriptEntry, TranscriptLine } from "../api/call-types";
 import type { CoachingRequest, InsightRequest } from "../api/ai";
 import type { UserSettings } from "../api/settings";
 import type { SessionScenario, TrainingAnalysis, TrainingCall, TrainingSessionSave } from "../api/training";
 import type { UiLanguage } from "../i18n/languages";
 import type { CallController, CallControllerState, LiveInsight } from "../shell/call-controller";
 import { buildBuyerPrompt } from "./buyer-prompt";
+import { ABORTED, Attempt, stopMicrophone } from "./call-attempt";
+import { toggledActionItem, toggledGoal, withActionItem, withGoal, without } from "./call-notes";
 import { PracticeClock, TimeIds } from "./practice-clock";
 import { EVENTS_CHANNEL, RESPONSE_CREATE, readRealtimeEvent, sessionUpdate } from "./realtime-events";
 import { practiceSpeakerStats, userTalkShare } from "./speaker-stats";
 import { BUYER_SPEAKER, USER_LABEL, USER_SPEAKER, buyerLabel, type TrainingScenario } from "./training-scenario";
-import type { MicrophoneStream, VoiceChannel, VoiceLink, VoicePeer, VoicePlayback } from "./voice-link";
+import type { VoiceChannel, VoiceLink } from "./voice-link";
 
 export const COACHING_PERIOD_MS = 30_000;
 export const FIRST_COACHING_MS = 5_000;
@@ -64,52 +66,6 @@ export interface PracticeState extends CallControllerState {
   analysis: TrainingAnalysis | null;
   /** A stop could not save the session; the transcript is kept and stopping again retries the save. */
   saveFailed: boolean;
-}
-
-// Thrown inside a start whose screen has gone, to unwind it without reporting anything.
-const ABORTED = Symbol("aborted");
-
-/** What one start attempt opened, released together when it fails, ends or its screen closes. */
-class Attempt {
-  aborted = false;
-  peer: VoicePeer | null = null;
-  playback: VoicePlayback | null = null;
-  microphone: MicrophoneStream | null = null;
-  channel: VoiceChannel | null = null;
-  askedForResponse = false;
-  released = false;
-
-  check(): void {
-    if (this.aborted) throw ABORTED;
-  }
-
-  release(): void {
-    if (this.released) return;
-    this.released = true;
-    if (this.channel) {
-      this.channel.onopen = this.channel.onmessage = this.channel.onerror = this.channel.onclose = null;
-      safely(() => this.channel?.close());
-    }
-    if (this.peer) {
-      this.peer.ontrack = null;
-      safely(() => this.peer?.close());
-    }
-    stopMicrophone(this.microphone);
-    safely(() => this.playback?.release());
-  }
-}
-
-function stopMicrophone(stream: MicrophoneStream | null): void {
-  if (!stream) return;
-  for (const track of stream.getTracks()) safely(() => track.stop());
-}
-
-function safely(action: () => void): void {
-  try {
-    action();
-  } catch (error) {
-    console.warn(`${LOG} Release failed:`, error);
-  }
 }
 
 function asError(reason: unknown): Error {
@@ -573,40 +529,28 @@ export class PracticeCallController implements CallController {
   // ---- goals, action items, insights, labels ----
 
   addGoal(content: string): void {
-    const goal: CallGoal = { id: this.ids.next("goal", this.deps.now()), content, completed: false };
-    this.set({ goals: [...this.state.goals, goal] });
+    this.set({ goals: withGoal(this.state.goals, this.ids.next("goal", this.deps.now()), content) });
   }
 
   toggleGoal(id: string): void {
-    this.set({
-      goals: this.state.goals.map((goal) => {
-        if (goal.id !== id) return goal;
-        if (goal.completed) {
-          const open: CallGoal = { ...goal, completed: false };
-          delete open.completedAt;
-          return open;
-        }
-        return { ...goal, completed: true, completedAt: this.deps.now() };
-      }),
-    });
+    this.set({ goals: toggledGoal(this.state.goals, id, this.deps.now()) });
   }
 
   removeGoal(id: string): void {
-    this.set({ goals: this.state.goals.filter((goal) => goal.id !== id) });
+    this.set({ goals: without(this.state.goals, id) });
   }
 
   addActionItem(content: string): void {
     const now = this.deps.now();
-    const item: ActionItem = { id: this.ids.next("action", now), content, source: "manual", completed: false, createdAt: now };
-    this.set({ actionItems: [...this.state.actionItems, item] });
+    this.set({ actionItems: withActionItem(this.state.actionItems, this.ids.next("action", now), content, now) });
   }
 
   toggleActionItem(id: string): void {
-    this.set({ actionItems: this.state.actionItems.map((item) => (item.id === id ? { ...item, completed: !item.completed } : item)) });
+    this.set({ actionItems: toggledActionItem(this.state.actionItems, id) });
   }
 
   removeActionItem(id: string): void {
-    this.set({ actionItems: this.state.actionItems.filter((item) => item.id !== id) });
+    this.set({ actionItems: without(this.state.actionItems, id) });
   }
 
   dismissInsight(id: string): void {
