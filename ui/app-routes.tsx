@@ -2,7 +2,7 @@
 // one place that knows every area; the shell only renders what it is given.
 import { Navigate, Route, Routes, type Location } from "react-router-dom";
 import { HomePlaceholder } from "./home/HomePlaceholder";
-import { LiveCallPlaceholder } from "./live_call/LiveCallPlaceholder";
+import { LiveCallScreen } from "./live_call/LiveCallScreen";
 import { CallDetailPlaceholder } from "./review/CallDetailPlaceholder";
 import { CallLibraryPlaceholder } from "./review/CallLibraryPlaceholder";
 import { PracticeDashboard } from "./practice/PracticeDashboard";
@@ -13,7 +13,7 @@ export function AppRoutes({ location }: { location: Location }) {
   return (
     <Routes location={location}>
       <Route path="/" element={<HomePlaceholder />} />
-      <Route path="/call" element={<LiveCallPlaceholder />} />
+      <Route path="/call" element={<LiveCallScreen />} />
       <Route path="/call/:id" element={<CallDetailPlaceholder />} />
       <Route path="/training" element={<PracticeDashboard />} />
       <Route path="/training/:id" element={<PracticeSessionDetail />} />

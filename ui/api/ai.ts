@@ -40,7 +40,8 @@ export interface MeetingContext {
   meetingDescription?: string;
 }
 
-export type CallType = "discovery" | "demo" | "negotiation" | "followUp";
+// The wire value of a follow-up call is "follow-up"; the service accepts nothing else.
+export type CallType = "discovery" | "demo" | "negotiation" | "follow-up";
 
 export interface PrepBriefRequest {
   productContext: ProductContext;

@@ -2,7 +2,8 @@
 // controller over the core's call engine, or the practice engine over the realtime voice peer.
 // The screen only reads this state and calls these operations, so either runs it unchanged.
 import type { ActionItem, CallGoal, LiveCoaching, SpeakerMapping, TranscriptEntry } from "../api/call-types";
-import type { AdvancedModeConfig, ProductContext } from "../api/settings";
+import type { AdvancedModeConfig, ProductContext, UserSettings } from "../api/settings";
+import type { CallSummary } from "../api/calls";
 
 export interface LiveInsight {
   id: string;
@@ -60,12 +61,34 @@ export interface CallControllerState {
   speakers: string[];
   speakerStats: SpeakerStats[];
   userTalkPercentage: number;
+  /** A finished call whose save failed: kept until a retry saves it or the user lets it go. */
+  unsavedCall?: UnsavedCall | null;
+}
+
+export interface UnsavedCall {
+  callId: string;
+  /** Number of transcript entries waiting to be saved. */
+  entries: number;
 }
 
 export interface StartRecordingOptions {
   deviceId?: string | null;
   languageCode?: string;
+  /** Start even though the last call's save failed, letting that call's unsaved data go. */
+  discardUnsaved?: boolean;
 }
+
+/** What the screen wants to hear from a controller it creates. */
+export interface CallControllerCallbacks {
+  onTranscriptUpdate?: (entry: TranscriptEntry) => void;
+  onInsightDetected?: (insight: LiveInsight) => void;
+  onError?: (error: Error) => void;
+  onAnalysisComplete?: (summary: CallSummary) => void;
+  onCallComplete?: (callId: string) => void;
+}
+
+/** How a screen gets the controller it drives (the live one, or practice's). */
+export type CallControllerFactory = (callbacks: CallControllerCallbacks) => CallController;
 
 export interface CallController {
   /** The current state; replaced (never mutated) on every change. */
@@ -90,6 +113,12 @@ export interface CallController {
   dismissInsight(id: string): void;
   getSpeakerLabel(speakerId: string): string;
   setAdvancedModeConfig(config: AdvancedModeConfig | null): void;
+  /** Takes the product context and default goals from the user's settings. */
+  applyUserSettings?(settings: UserSettings): void;
+  /** Saves the call whose save failed again (no analysis). */
+  retrySave?(): Promise<void>;
+  /** Lets the unsaved call go, on the user's word. */
+  discardUnsavedCall?(): void;
   /** Releases timers, subscriptions and anything the call still holds; the screen calls it on unmount. */
   dispose(): void;
 }

@@ -90,6 +90,11 @@ export const call = {
   talkTime: "{{percent}}% you",
   setUp: "Set Up",
   error: "Error",
+  unsaved: {
+    description: "{{count}} transcript segments are waiting to be saved.",
+    retry: "Retry Save",
+    discard: "Discard Call",
+  },
   bottomBar: {
     prepBrief: "Prep Brief",
     actions: "{{count}} actions",

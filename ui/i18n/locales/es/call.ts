@@ -93,6 +93,11 @@ export const call: SameKeysAs<typeof english> = {
   talkTime: "{{percent}}% tú",
   setUp: "Configurar",
   error: "Error",
+  unsaved: {
+    description: "{{count}} segmentos de la transcripción esperan a guardarse.",
+    retry: "Reintentar guardado",
+    discard: "Descartar llamada",
+  },
   bottomBar: {
     prepBrief: "Preparación",
     actions: "{{count}} tareas",

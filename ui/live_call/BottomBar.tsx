@@ -1,0 +1,145 @@
+import { useState } from "react";
+import { Check, ChevronDown, ChevronUp, FileText, ListTodo, MessageSquareText, X } from "lucide-react";
+import clsx from "clsx";
+import { useTranslation } from "react-i18next";
+import type { PrepBrief } from "../api/ai";
+import type { CallController, CallControllerState } from "../shell/call-controller";
+import { GoalsTracker } from "./GoalsTracker";
+import { objectionText } from "./server-answers";
+import { TranscriptLines } from "./TranscriptLines";
+
+type Panel = "brief" | "actions" | "transcript";
+
+function Toggle({ open, onClick, icon, children }: { open: boolean; onClick: () => void; icon: React.ReactNode; children: React.ReactNode }) {
+  return (
+    <button type="button" onClick={onClick} aria-expanded={open} className={clsx("flex items-center gap-1.5 rounded-lg px-2.5 py-1.5 text-sm hover:bg-muted", open && "bg-muted")}>
+      {icon}
+      {children}
+      {open ? <ChevronUp className="h-3.5 w-3.5" aria-hidden /> : <ChevronDown className="h-3.5 w-3.5" aria-hidden />}
+    </button>
+  );
+}
+
+export function BottomBar({ state, controller, brief, now }: { state: CallControllerState; controller: CallController; brief: PrepBrief | null; now: number }) {
+  const { t } = useTranslation("call");
+  const [open, setOpen] = useState<Record<Panel, boolean>>({ brief: false, actions: false, transcript: false });
+  const [goalsOpen, setGoalsOpen] = useState(false);
+  const [actionText, setActionText] = useState("");
+  const flip = (panel: Panel) => setOpen((current) => ({ ...current, [panel]: !current[panel] }));
+  const addAction = () => {
+    const text = actionText.trim();
+    if (!text) return;
+    controller.addActionItem(text);
+    setActionText("");
+  };
+  const objections = brief?.objectionsToPrepare.slice(0, 3) ?? [];
+  const keyPoints = brief?.keyPoints.slice(0, 3) ?? [];
+
+  return (
+    <div className="border-t border-border bg-card/80 backdrop-blur" data-testid="bottom-bar">
+      <div className="flex flex-wrap items-center gap-2 px-4 py-2">
+        <GoalsTracker goals={state.goals} open={goalsOpen} onToggle={() => setGoalsOpen((isOpen) => !isOpen)} now={now} />
+        <span className="flex-1" />
+        {brief && (
+          <Toggle open={open.brief} onClick={() => flip("brief")} icon={<FileText className="h-4 w-4" aria-hidden />}>
+            {t("bottomBar.prepBrief")}
+          </Toggle>
+        )}
+        <Toggle open={open.actions} onClick={() => flip("actions")} icon={<ListTodo className="h-4 w-4" aria-hidden />}>
+          {t("bottomBar.actions", { count: state.actionItems.length })}
+        </Toggle>
+        <Toggle open={open.transcript} onClick={() => flip("transcript")} icon={<MessageSquareText className="h-4 w-4" aria-hidden />}>
+          {t("bottomBar.segments", { count: state.transcript.length })}
+        </Toggle>
+      </div>
+
+      {brief && open.brief && (
+        <div className="grid gap-4 border-t border-border px-4 py-3 text-sm sm:grid-cols-3">
+          {keyPoints.length > 0 && (
+            <div>
+              <p className="mb-1 text-xs font-semibold uppercase tracking-wider text-muted-foreground">{t("bottomBar.keyPoints")}</p>
+              <ul className="space-y-1">
+                {keyPoints.map((point, index) => (
+                  <li key={index} className="line-clamp-2">• {point}</li>
+                ))}
+              </ul>
+            </div>
+          )}
+          {objections.length > 0 && (
+            <div>
+              <p className="mb-1 text-xs font-semibold uppercase tracking-wider text-muted-foreground">{t("bottomBar.watchFor")}</p>
+              <ul className="space-y-1">
+                {objections.map((objection, index) => (
+                  <li key={index} className="line-clamp-2">{objectionText(objection)}</li>
+                ))}
+              </ul>
+            </div>
+          )}
+          {brief.reminders.length > 0 && (
+            <div>
+              <p className="mb-1 text-xs font-semibold uppercase tracking-wider text-muted-foreground">{t("bottomBar.reminders")}</p>
+              <div className="flex flex-wrap gap-1.5">
+                {brief.reminders.map((reminder, index) => (
+                  <span key={index} className="rounded-full border border-border bg-muted px-2 py-0.5 text-xs">{reminder}</span>
+                ))}
+              </div>
+            </div>
+          )}
+        </div>
+      )}
+
+      {open.actions && (
+        <div className="space-y-2 border-t border-border px-4 py-3" data-testid="action-items">
+          {state.actionItems.length === 0 ? (
+            <p className="text-sm text-muted-foreground">{t("bottomBar.noActionItems")}</p>
+          ) : (
+            <ul className="space-y-1">
+              {state.actionItems.map((item) => (
+                <li key={item.id} className="group flex items-center gap-2 text-sm">
+                  <button
+                    type="button"
+                    role="checkbox"
+                    aria-checked={item.completed}
+                    aria-label={item.content}
+                    onClick={() => controller.toggleActionItem(item.id)}
+                    className={clsx("flex h-4 w-4 items-center justify-center rounded border", item.completed ? "border-primary bg-primary text-primary-foreground" : "border-border")}
+                  >
+                    {item.completed && <Check className="h-3 w-3" aria-hidden />}
+                  </button>
+                  <span className={clsx("flex-1 select-text", item.completed && "text-muted-foreground line-through")}>{item.content}</span>
+                  <button type="button" aria-label={`Remove ${item.content}`} onClick={() => controller.removeActionItem(item.id)} className="rounded p-0.5 text-muted-foreground hover:text-foreground">
+                    <X className="h-3.5 w-3.5" aria-hidden />
+                  </button>
+                </li>
+              ))}
+            </ul>
+          )}
+          <div className="flex gap-2">
+            <input
+              value={actionText}
+              onChange={(event) => setActionText(event.target.value)}
+              onKeyDown={(event) => {
+                if (event.key === "Enter") addAction();
+              }}
+              placeholder={t("bottomBar.actionPlaceholder")}
+              className="min-w-0 flex-1 rounded-lg border border-input bg-background px-3 py-1.5 text-sm outline-none focus:border-primary"
+            />
+            <button type="button" onClick={addAction} disabled={!actionText.trim()} className="rounded-lg bg-primary px-3 text-sm font-semibold text-primary-foreground disabled:opacity-40">
+              {t("bottomBar.addAction")}
+            </button>
+          </div>
+        </div>
+      )}
+
+      {open.transcript && (
+        <div className="max-h-48 overflow-y-auto border-t border-border px-4 py-3" data-testid="transcript-panel">
+          {state.transcript.length === 0 ? (
+            <p className="text-sm text-muted-foreground">{t("bottomBar.transcriptPlaceholder")}</p>
+          ) : (
+            <TranscriptLines entries={state.transcript} count={10} state={state} getSpeakerLabel={controller.getSpeakerLabel} />
+          )}
+        </div>
+      )}
+    </div>
+  );
+}

@@ -1,0 +1,73 @@
+import { ArrowRightCircle, Compass, Gauge, Lightbulb, Sparkles, TriangleAlert } from "lucide-react";
+import clsx from "clsx";
+import { motion } from "motion/react";
+import { coachingTypeLook, countdownProgress, healthTone, momentumLabel, TONE_BG, TONE_SOFT, TONE_TEXT } from "./coaching-look";
+
+const ICONS = {
+  positive_reinforcement: Sparkles,
+  strategic_nudge: Lightbulb,
+  corrective: TriangleAlert,
+  phase_transition: ArrowRightCircle,
+  momentum_update: Gauge,
+} as const;
+
+export interface CoachingCardProps {
+  message: string;
+  context?: string;
+  health: number;
+  momentum: string;
+  coachingType: string;
+  suggestedQuestion?: string;
+  /** Seconds to the next update; left out before the first coaching. */
+  secondsToNext?: number;
+}
+
+export function CoachingCard({ message, context, health, momentum, coachingType, suggestedQuestion, secondsToNext }: CoachingCardProps) {
+  const look = coachingTypeLook(coachingType);
+  const Icon = ICONS[coachingType as keyof typeof ICONS] ?? Compass;
+  const healthLook = healthTone(health);
+  const momentumText = momentumLabel(momentum);
+  return (
+    <motion.section
+      key={message}
+      initial={{ opacity: 0, y: 8 }}
+      animate={{ opacity: 1, y: 0 }}
+      transition={{ duration: 0.4 }}
+      data-testid="coaching-card"
+      className={clsx("relative w-full max-w-2xl overflow-hidden rounded-2xl border bg-card p-6 shadow-lg", TONE_SOFT[look.tone].split(" ")[1])}
+    >
+      <div className={clsx("absolute inset-x-0 top-0 h-1", TONE_BG[look.tone])} aria-hidden />
+      <header className="mb-4 flex items-center justify-between gap-3">
+        <span className={clsx("flex items-center gap-2 text-xs font-semibold uppercase tracking-wider", TONE_TEXT[look.tone])}>
+          <Icon className="h-4 w-4" aria-hidden />
+          {look.label}
+        </span>
+        <span className={clsx("flex items-center gap-2 rounded-full border px-2.5 py-0.5 text-xs font-medium", TONE_SOFT[healthLook])}>
+          <span className={clsx("font-semibold tabular-nums", TONE_TEXT[healthLook])} data-testid="call-health">
+            {health}
+          </span>
+          {momentumText && <span className="text-muted-foreground">{momentumText}</span>}
+        </span>
+      </header>
+      <p className="select-text text-xl font-semibold leading-snug text-card-foreground">{message}</p>
+      {context && <p className="mt-2 select-text text-sm text-muted-foreground">{context}</p>}
+      {suggestedQuestion && (
+        <div className="mt-4 rounded-xl border border-border bg-muted/60 p-3">
+          <p className="text-xs font-semibold uppercase tracking-wider text-muted-foreground">Try asking</p>
+          <p className="mt-1 select-text text-sm font-medium">“{suggestedQuestion}”</p>
+        </div>
+      )}
+      <footer className="mt-5 flex items-center justify-between gap-3 text-xs text-muted-foreground">
+        <span>Zub AI Coach</span>
+        {secondsToNext !== undefined && (
+          <span className="flex items-center gap-2">
+            <span className="h-1 w-20 overflow-hidden rounded-full bg-muted">
+              <span className={clsx("block h-full origin-left", TONE_BG[look.tone])} style={{ width: `${countdownProgress(secondsToNext)}%` }} />
+            </span>
+            <span className="tabular-nums">{secondsToNext}s</span>
+          </span>
+        )}
+      </footer>
+    </motion.section>
+  );
+}

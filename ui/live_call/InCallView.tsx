@@ -1,0 +1,111 @@
+import { Pause, Play, Square } from "lucide-react";
+import { useTranslation } from "react-i18next";
+import type { PrepBrief } from "../api/ai";
+import { formatDuration } from "../common/format-duration";
+import type { CallController, CallControllerState } from "../shell/call-controller";
+import { BottomBar } from "./BottomBar";
+import { inCallPanel } from "./call-view";
+import { CoachingCard } from "./CoachingCard";
+import { TONE_BG, TONE_TEXT, talkTimeTone } from "./coaching-look";
+import { ConnectionLostPanel } from "./ConnectionLostPanel";
+import type { SignalAlert } from "./keyword-alerts";
+import { LanguageBadge } from "./LanguageBadge";
+import { StatusDot } from "./LiveMarks";
+import { SignalAlertCard } from "./SignalAlertCard";
+import clsx from "clsx";
+
+export interface InCallViewProps {
+  state: CallControllerState;
+  controller: CallController;
+  languageInUse: string | null;
+  alerts: readonly SignalAlert[];
+  onDismissAlert: (id: string) => void;
+  secondsToNextCoaching: number;
+  brief: PrepBrief | null;
+  now: number;
+}
+
+export function InCallView({ state, controller, languageInUse, alerts, onDismissAlert, secondsToNextCoaching, brief, now }: InCallViewProps) {
+  const { t } = useTranslation("call");
+  const panel = inCallPanel(state);
+  const talkTone = talkTimeTone(state.userTalkPercentage);
+  const coaching = state.coaching?.message ? state.coaching : null;
+  const firstGoal = state.goals[0]?.content;
+
+  return (
+    <div className="flex h-full min-h-0 flex-1 flex-col" data-testid="in-call-view">
+      <header className="flex items-center gap-3 border-b border-border bg-card/80 px-5 py-3 backdrop-blur">
+        <StatusDot paused={state.isPaused} />
+        <span className="text-sm font-semibold" data-testid="call-status">
+          {state.isConnecting ? t("recording.connecting") : state.isPaused ? t("recording.paused") : t("recording.status")}
+        </span>
+        <span className="font-mono text-sm tabular-nums text-muted-foreground" data-testid="call-clock">
+          {formatDuration(state.duration)}
+        </span>
+        <LanguageBadge code={languageInUse} />
+        {talkTone && (
+          <span className="flex items-center gap-2 text-xs text-muted-foreground" data-testid="talk-time">
+            <span className="h-1.5 w-16 overflow-hidden rounded-full bg-muted">
+              <span className={clsx("block h-full", TONE_BG[talkTone])} style={{ width: `${state.userTalkPercentage}%` }} />
+            </span>
+            <span className={TONE_TEXT[talkTone]}>{t("talkTime", { percent: state.userTalkPercentage })}</span>
+          </span>
+        )}
+        <span className="flex-1" />
+        <button
+          type="button"
+          aria-label={state.isPaused ? "Resume" : "Pause"}
+          onClick={() => void (state.isPaused ? controller.resumeRecording() : controller.pauseRecording())}
+          disabled={state.isConnecting}
+          className="flex h-9 w-9 items-center justify-center rounded-lg border border-border hover:bg-muted disabled:opacity-50"
+        >
+          {state.isPaused ? <Play className="h-4 w-4" aria-hidden /> : <Pause className="h-4 w-4" aria-hidden />}
+        </button>
+        <button
+          type="button"
+          onClick={() => void controller.stopRecording().catch(() => undefined)}
+          disabled={state.isConnecting}
+          className="flex items-center gap-2 rounded-lg bg-rose-600 px-4 py-2 text-sm font-semibold text-white hover:bg-rose-700 disabled:opacity-50"
+        >
+          <Square className="h-3.5 w-3.5 fill-current" aria-hidden />
+          {t("recording.endCall")}
+        </button>
+      </header>
+
+      {panel === "connection-lost" || panel === "connection-lost-paused" ? (
+        <ConnectionLostPanel state={state} controller={controller} />
+      ) : (
+        <div className="flex min-h-0 flex-1 flex-col">
+          <div className="space-y-2 px-5 pt-4" aria-live="polite">
+            {alerts.slice(-2).map((alert) => (
+              <SignalAlertCard key={alert.id} type={alert.type} message={alert.message} quote={alert.quote} onDismiss={() => onDismissAlert(alert.id)} />
+            ))}
+          </div>
+          <div className="flex flex-1 items-center justify-center overflow-y-auto p-6">
+            {panel === "paused" ? (
+              <div className="max-w-md text-center" data-testid="pause-panel">
+                <span className="mx-auto mb-3 flex h-12 w-12 items-center justify-center rounded-full bg-amber-500/15 text-amber-600 dark:text-amber-400">
+                  <Pause className="h-6 w-6" aria-hidden />
+                </span>
+                <h2 className="text-xl font-semibold">{t("pauseState.title")}</h2>
+                <p className="text-sm text-muted-foreground">{t("pauseState.description")}</p>
+                {state.transcript.length > 0 && <p className="mt-2 text-xs text-muted-foreground">{t("pauseState.segmentsCaptured", { count: state.transcript.length })}</p>}
+              </div>
+            ) : (
+              <CoachingCard
+                message={coaching ? coaching.message : firstGoal ? t("coaching.initialWithGoal", { goal: firstGoal }) : t("coaching.initialWithoutGoal")}
+                context={coaching ? coaching.context || coaching.talkTimeAdvice : t("coaching.initialContext")}
+                coachingType={coaching?.coachingType ?? "positive_reinforcement"}
+                health={coaching?.callHealth ?? 60}
+                momentum={coaching?.momentum ?? "positive"}
+                suggestedQuestion={coaching?.suggestedQuestion}
+                secondsToNext={coaching ? secondsToNextCoaching : undefined}
+              />
+            )}
+          </div>
+        </div>
+      )}
+      <BottomBar state={state} controller={controller} brief={brief} now={now} />
+    </div>
+  );
+}

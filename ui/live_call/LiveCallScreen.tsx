@@ -1,0 +1,177 @@
+// The live call screen at /call: prepare (goals, prep brief, mode, language), run the call
+// (coaching, alerts, goals, transcript), and hand over to the saved call when it is analysed.
+import { useCallback, useEffect, useMemo, useRef, useState } from "react";
+import { useLocation, useNavigate } from "react-router-dom";
+import type { CallType, MeetingContext } from "../api/ai";
+import type { TranscriptEntry } from "../api/call-types";
+import { getUserSettings, type AdvancedModeConfig, type AssistantMode } from "../api/settings";
+import { storedTranscriptionLanguage, type TranscriptionLanguage } from "../i18n/transcription-languages";
+import type { CallControllerFactory } from "../shell/call-controller";
+import { isTextField } from "../shell/shortcuts";
+import { useUserSettings } from "../settings/use-user-settings";
+import { AnalyzingView } from "./AnalyzingView";
+import { configForMode } from "./assistant-mode";
+import { callView } from "./call-view";
+import { COACHING_PERIOD_SECONDS, nextCountdown } from "./coaching-look";
+import { createLiveCallController } from "./create-live-controller";
+import { InCallView } from "./InCallView";
+import { KeywordAlertTracker } from "./keyword-alert-tracker";
+import type { SignalAlert } from "./keyword-alerts";
+import { PrepBriefCard } from "./PrepBriefCard";
+import { PreparationView } from "./PreparationView";
+import { hasProduct, usePrepBrief } from "./prep-brief";
+import { useCallController } from "./use-call-controller";
+
+export interface LiveCallScreenProps {
+  /** Which engine runs the call; the live one unless the route asks for practice. */
+  createController?: CallControllerFactory;
+}
+
+function meetingFrom(state: unknown): MeetingContext | null {
+  const meeting = (state as { meetingContext?: unknown } | null)?.meetingContext as MeetingContext | undefined;
+  if (!meeting || typeof meeting.meetingTitle !== "string" || !Array.isArray(meeting.attendeeNames)) return null;
+  return meeting;
+}
+
+export function LiveCallScreen({ createController = createLiveCallController }: LiveCallScreenProps) {
+  const navigate = useNavigate();
+  const location = useLocation();
+  const meetingContext = useMemo(() => meetingFrom(location.state), [location.state]);
+  const [alerts, setAlerts] = useState<readonly SignalAlert[]>([]);
+  const tracker = useRef<KeywordAlertTracker | null>(null);
+
+  const onTranscriptUpdate = useCallback((entry: TranscriptEntry) => {
+    tracker.current ??= new KeywordAlertTracker();
+    const checker = tracker.current;
+    setAlerts((current) => checker.onEntry(current, entry));
+  }, []);
+
+  const { controller, state } = useCallController(createController, {
+    onError: (error) => console.log("Call recording error:", error),
+    onCallComplete: (callId) => navigate(`/call/${encodeURIComponent(callId)}`),
+    onTranscriptUpdate,
+  });
+
+  // Settings feed the controller's product context and default goals whenever they arrive.
+  const settings = useUserSettings();
+  useEffect(() => {
+    if (controller && settings.data) controller.applyUserSettings?.(settings.data);
+  }, [controller, settings.data]);
+
+  // The assistant-mode selector: read once, directly; any failure just leaves it hidden.
+  const [advancedModeEnabled, setAdvancedModeEnabled] = useState(false);
+  const [storedMode, setStoredMode] = useState<AdvancedModeConfig | null>(null);
+  const [mode, setMode] = useState<AssistantMode>("sales");
+  useEffect(() => {
+    if (!controller) return;
+    let live = true;
+    getUserSettings()
+      .then(({ settings: read }) => {
+        const advanced = read?.advancedMode;
+        if (!live || !advanced?.enabled) return;
+        setAdvancedModeEnabled(true);
+        setStoredMode(advanced);
+        if (advanced.activePreset) {
+          setMode(advanced.activePreset);
+          controller.setAdvancedModeConfig(advanced);
+        }
+      })
+      .catch(() => undefined);
+    return () => {
+      live = false;
+    };
+  }, [controller]);
+
+  const [language, setLanguage] = useState<TranscriptionLanguage>(storedTranscriptionLanguage);
+  const [languageInUse, setLanguageInUse] = useState<string | null>(null);
+  const [callType, setCallType] = useState<CallType | "">("");
+
+  const productContext = settings.data?.productContext ?? null;
+  const goalTexts = useMemo(() => (state?.goals ?? []).map((goal) => goal.content), [state?.goals]);
+  const goalKey = goalTexts.join("\u0000");
+  // Only the texts matter: ticking a goal off must not ask for a new brief.
+  // eslint-disable-next-line react-hooks/exhaustive-deps
+  const stableGoalTexts = useMemo(() => goalTexts, [goalKey]);
+  const prep = usePrepBrief({ productContext, callType, goalTexts: stableGoalTexts, meetingContext }, true);
+
+  // The coaching countdown is for display only; the controller decides when coaching is asked for.
+  const [secondsToNext, setSecondsToNext] = useState(COACHING_PERIOD_SECONDS);
+  const running = Boolean(state?.isRecording && !state.isPaused);
+  useEffect(() => {
+    if (!running) return;
+    const timer = setInterval(() => setSecondsToNext(nextCountdown), 1000);
+    return () => clearInterval(timer);
+  }, [running]);
+  const coaching = state?.coaching ?? null;
+  useEffect(() => {
+    if (coaching) setSecondsToNext(COACHING_PERIOD_SECONDS);
+  }, [coaching]);
+
+  const start = useCallback(() => {
+    if (!controller) return;
+    setLanguageInUse(language);
+    controller.startRecording({ languageCode: language }).catch((error: unknown) => {
+      console.log("Failed to start recording:", error);
+      setLanguageInUse(null);
+    });
+  }, [controller, language]);
+
+  const view = state ? callView(state) : null;
+
+  // "R" starts the call from the preparation view, as the view says.
+  useEffect(() => {
+    if (view !== "preparation") return;
+    const onKeyDown = (event: KeyboardEvent) => {
+      if ((event.key === "r" || event.key === "R") && !event.metaKey && !event.ctrlKey && !event.altKey && !isTextField(event.target)) start();
+    };
+    window.addEventListener("keydown", onKeyDown);
+    return () => window.removeEventListener("keydown", onKeyDown);
+  }, [view, start]);
+
+  if (!controller || !state) return null;
+
+  if (view === "analyzing") return <AnalyzingView />;
+
+  if (view === "preparation") {
+    return (
+      <PreparationView
+        state={state}
+        controller={controller}
+        prepBrief={
+          productContext ? (
+            <PrepBriefCard
+              brief={hasProduct(productContext) ? prep.brief : null}
+              loading={settings.isLoading || prep.loading}
+              refreshing={prep.refreshing}
+              callType={callType}
+              onCallType={setCallType}
+              onRefresh={() => void prep.refresh()}
+            />
+          ) : null
+        }
+        language={language}
+        onLanguage={setLanguage}
+        advancedModeEnabled={advancedModeEnabled}
+        mode={mode}
+        onMode={(chosen, label) => {
+          setMode(chosen);
+          controller.setAdvancedModeConfig(configForMode(chosen, label, storedMode, state.advancedModeConfig));
+        }}
+        onStart={start}
+      />
+    );
+  }
+
+  return (
+    <InCallView
+      state={state}
+      controller={controller}
+      languageInUse={languageInUse ?? state.languageCode}
+      alerts={alerts}
+      onDismissAlert={(id) => setAlerts((current) => current.filter((alert) => alert.id !== id))}
+      secondsToNextCoaching={secondsToNext}
+      brief={prep.brief}
+      now={Date.now()}
+    />
+  );
+}
