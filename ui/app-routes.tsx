@@ -2,9 +2,9 @@
 // one place that knows every area; the shell only renders what it is given.
 import { Navigate, Route, Routes, type Location } from "react-router-dom";
 import { HomePlaceholder } from "./home/HomePlaceholder";
-import { LiveCallScreen } from "./live_call/LiveCallScreen";
 import { CallDetailPlaceholder } from "./review/CallDetailPlaceholder";
 import { CallLibraryPlaceholder } from "./review/CallLibraryPlaceholder";
+import { CallRoute } from "./practice/CallRoute";
 import { PracticeDashboard } from "./practice/PracticeDashboard";
 import { PracticeSessionDetail } from "./practice/PracticeSessionDetail";
 import { SettingsPlaceholder } from "./settings/SettingsPlaceholder";
@@ -13,7 +13,7 @@ export function AppRoutes({ location }: { location: Location }) {
   return (
     <Routes location={location}>
       <Route path="/" element={<HomePlaceholder />} />
-      <Route path="/call" element={<LiveCallScreen />} />
+      <Route path="/call" element={<CallRoute />} />
       <Route path="/call/:id" element={<CallDetailPlaceholder />} />
       <Route path="/training" element={<PracticeDashboard />} />
       <Route path="/training/:id" element={<PracticeSessionDetail />} />

@@ -60,7 +60,8 @@ const location = () => screen.getByTestId("location").textContent ?? "";
 const startedScenario = () => parsePracticeScenario(new URLSearchParams(location().split("?")[1]));
 const show = () => renderPractice("/training", { "/training": <PracticeDashboard /> });
 
-describe("PracticeDashboard", () => {
+// Rendering and typing are slow on a busy machine; none of these waits is a speed goal.
+describe("PracticeDashboard", { timeout: 30_000 }, () => {
   it("loads the history and progress together and shows the figures", async () => {
     serve(
       {

@@ -57,7 +57,7 @@ afterEach(async () => {
 const location = () => screen.getByTestId("location").textContent ?? "";
 const show = () => renderPractice("/training/tc-9", { "/training/:id": <PracticeSessionDetail /> });
 
-describe("PracticeSessionDetail", () => {
+describe("PracticeSessionDetail", { timeout: 30_000 }, () => {
   it("shows the scored session and starts the suggested practice", async () => {
     server.respond(() => ({ body: { trainingCall: scored } }));
     show();

@@ -359,18 +359,36 @@ describe("ending the call", () => {
     const errors: string[] = [];
     const controller = await talked({ onCallComplete: (id) => completed.push(id), onError: (error) => errors.push(error.message) });
     await controller.stopRecording();
-    expect(controller.getState()).toMatchObject({ saveFailed: true, isRecording: false, isAnalyzing: false, error: expect.objectContaining({ message: "Service unavailable" }) });
-    expect(controller.getState().transcript).toHaveLength(2);
+    expect(controller.getState()).toMatchObject({
+      unsavedCall: { callId: "tc-1", entries: 2 },
+      isRecording: false,
+      isAnalyzing: false,
+      error: expect.objectContaining({ message: "Service unavailable" }),
+    });
     expect(errors).toEqual(["Service unavailable"]);
     expect(completed).toEqual([]);
+    // A new call would drop the unsaved one, so it needs the user's word.
+    await expect(controller.startRecording()).rejects.toThrow(/not saved yet/);
+    expect(api.created).toHaveLength(1);
 
     api.save = async () => undefined;
     await vi.advanceTimersByTimeAsync(10_000);
-    await controller.stopRecording();
+    await controller.retrySave();
     expect(api.saved.map((save) => save.session.duration)).toEqual([65, 65]);
     expect(api.saved[1].session.transcript).toHaveLength(2);
-    expect(controller.getState()).toMatchObject({ saveFailed: false, error: null });
+    expect(api.analyzed).toEqual(["tc-1"]);
+    expect(controller.getState()).toMatchObject({ unsavedCall: null, error: null });
     expect(completed).toEqual(["tc-1"]);
+  });
+
+  it("lets an unsaved session go on the user's word", async () => {
+    api.save = () => Promise.reject(new APIError("Service unavailable", 503));
+    const controller = await talked();
+    await controller.stopRecording();
+    controller.discardUnsavedCall();
+    expect(controller.getState()).toMatchObject({ unsavedCall: null, error: null });
+    await controller.startRecording();
+    expect(api.created).toHaveLength(2);
   });
 
   it("finishes saving but does not navigate when the screen closes meanwhile", async () => {

@@ -7,7 +7,7 @@ import type { CoachingRequest, InsightRequest } from "../api/ai";
 import type { UserSettings } from "../api/settings";
 import type { SessionScenario, TrainingAnalysis, TrainingCall, TrainingSessionSave } from "../api/training";
 import type { UiLanguage } from "../i18n/languages";
-import type { CallController, CallControllerState, LiveInsight } from "../shell/call-controller";
+import type { CallController, CallControllerState, LiveInsight, StartRecordingOptions } from "../shell/call-controller";
 import { buildBuyerPrompt } from "./buyer-prompt";
 import { ABORTED, Attempt, stopMicrophone } from "./call-attempt";
 import { toggledActionItem, toggledGoal, withActionItem, withGoal, without } from "./call-notes";
@@ -64,9 +64,10 @@ export interface PracticeState extends CallControllerState {
   isTrainingMode: true;
   scenario: TrainingScenario;
   analysis: TrainingAnalysis | null;
-  /** A stop could not save the session; the transcript is kept and stopping again retries the save. */
-  saveFailed: boolean;
 }
+
+export const UNSAVED_SESSION_MESSAGE =
+  "Your last practice session is not saved yet. Retry saving it, or discard it before starting a new one.";
 
 function asError(reason: unknown): Error {
   return reason instanceof Error ? reason : new Error(String(reason));
@@ -81,6 +82,29 @@ function sessionScenario(scenario: TrainingScenario): SessionScenario {
   if (scenario.customObjections && scenario.customObjections.length > 0) body.customObjections = scenario.customObjections;
   return body;
 }
+
+const BOUND_OPERATIONS = [
+  "getState",
+  "subscribe",
+  "startRecording",
+  "stopRecording",
+  "retrySave",
+  "discardUnsavedCall",
+  "endCallWithoutAnalysis",
+  "pauseRecording",
+  "resumeRecording",
+  "reconnect",
+  "addGoal",
+  "toggleGoal",
+  "removeGoal",
+  "addActionItem",
+  "toggleActionItem",
+  "removeActionItem",
+  "dismissInsight",
+  "getSpeakerLabel",
+  "setAdvancedModeConfig",
+  "dispose",
+] as const satisfies ReadonlyArray<keyof PracticeCallController>;
 
 export class PracticeCallController implements CallController {
   private state: PracticeState;
@@ -106,6 +130,11 @@ export class PracticeCallController implements CallController {
     private readonly deps: PracticeDeps,
     private readonly options: PracticeOptions = {},
   ) {
+    // The screen hands operations around as plain callbacks (onToggle={controller.toggleGoal}).
+    for (const name of BOUND_OPERATIONS) {
+      const method = this[name] as (...args: never[]) => unknown;
+      Object.defineProperty(this, name, { value: method.bind(this) });
+    }
     this.clock = new PracticeClock(deps.monotonic);
     this.buyer = buyerLabel(scenario);
     const speakerMappings: SpeakerMapping[] = [
@@ -139,7 +168,7 @@ export class PracticeCallController implements CallController {
       isTrainingMode: true,
       scenario,
       analysis: null,
-      saveFailed: false,
+      unsavedCall: null,
     };
     // Read once, bypassing the cache; a failure leaves the buyer without the product context.
     this.settingsRead = deps.api.settings().then(
@@ -176,8 +205,13 @@ export class PracticeCallController implements CallController {
 
   // ---- start ----
 
-  async startRecording(): Promise<void> {
+  async startRecording(options: StartRecordingOptions = {}): Promise<void> {
     if (this.disposed || this.stopping) return;
+    if (this.unsaved && !options.discardUnsaved) {
+      const error = new Error(UNSAVED_SESSION_MESSAGE);
+      this.set({ error });
+      throw error;
+    }
     // A second start replaces whatever the previous attempt still holds.
     this.attempt?.release();
     this.stopTimers();
@@ -195,7 +229,7 @@ export class PracticeCallController implements CallController {
       duration: 0,
       isPaused: false,
       isConnecting: true,
-      saveFailed: false,
+      unsavedCall: null,
       callId: null,
       session: null,
     });
@@ -462,9 +496,28 @@ export class PracticeCallController implements CallController {
     this.stopping = true;
     try {
       await this.finish();
+    } catch {
+      // Already reported through `error` and onError; the transcript waits for a retry.
     } finally {
       this.stopping = false;
     }
+  }
+
+  /** Saves the session whose save failed, then scores and opens it as a stop would have. */
+  async retrySave(): Promise<void> {
+    if (!this.unsaved || this.stopping) return;
+    this.stopping = true;
+    try {
+      await this.finish();
+    } finally {
+      this.stopping = false;
+    }
+  }
+
+  discardUnsavedCall(): void {
+    if (!this.unsaved) return;
+    this.unsaved = null;
+    this.set({ error: null, unsavedCall: null });
   }
 
   private async finish(): Promise<void> {
@@ -477,12 +530,18 @@ export class PracticeCallController implements CallController {
         await this.deps.api.saveSession(id, { ...this.unsaved, transcript: this.state.transcript });
       } catch (reason) {
         const error = asError(reason);
-        this.set({ error, isAnalyzing: false, isRecording: false, isPaused: false, saveFailed: true });
+        this.set({
+          error,
+          isAnalyzing: false,
+          isRecording: false,
+          isPaused: false,
+          unsavedCall: { callId: id, entries: this.state.transcript.length },
+        });
         if (!this.disposed) this.fail(error);
-        return;
+        throw error;
       }
       this.unsaved = null;
-      this.set({ saveFailed: false, error: null });
+      this.set({ unsavedCall: null, error: null });
       try {
         const { analysis } = await this.deps.api.analyzeSession(id);
         this.set({ analysis });
