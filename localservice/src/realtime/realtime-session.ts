@@ -85,7 +85,10 @@ export class RealtimeSession {
     this.options.log(`Realtime session ended: ${reason}`);
     this.recognizer?.stop();
     this.recognizer = null;
-    void this.pc.close().catch(() => {});
+    // Closing the channel first tells the app at once (its SCTP stream is reset); the
+    // transport follows a moment later so the reset can leave.
+    if (this.channel?.readyState === "open") this.channel.close();
+    setTimeout(() => void this.pc.close().catch(() => {}), 100).unref();
     this.codec.delete();
     this.options.onEnd();
   }
