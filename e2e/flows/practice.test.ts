@@ -38,7 +38,8 @@ beforeAll(async () => {
   await run("pactl", ["set-default-sink", "speaker"], { env });
   service = await startLocalService({ seed: true });
   cleanups.push(() => service.close());
-  voice = createVoice(pulse.clientEnv);
+  // Sentences still go into the microphone's sink, whatever the default output is now.
+  voice = createVoice({ ...pulse.clientEnv, PULSE_SINK: "mic" });
   cleanups.push(() => voice.close());
   const link = await signInInBrowser(`${service.url}/desktop-auth`, demoAccount);
   app = await startRig({ env: { ZUB_SERVICE_URL: service.url, ZUB_REALTIME_URL: `${service.url}/v1/realtime`, ...pulse.clientEnv }, args: [link] });
@@ -76,6 +77,19 @@ const statValue = (label: string) =>
      return term ? Number(term.previousElementSibling.textContent) : NaN;`,
     [label],
   );
+// The driver gives one script at most 30 s, so longer waits look again in slices.
+async function waitLong(expression: string, what: string, timeoutMs: number): Promise<void> {
+  const deadline = Date.now() + timeoutMs;
+  for (;;) {
+    const left = deadline - Date.now();
+    try {
+      await waitUntil(app.session, expression, what, Math.max(1000, Math.min(20_000, left)));
+      return;
+    } catch (error) {
+      if (Date.now() >= deadline) throw new Error(`${String(error)}\nThe page shows:\n${await pageText(app.session)}`);
+    }
+  }
+}
 const segments = (count: number) => `document.body.innerText.includes("${count} segments")`;
 
 async function withLook(session: WebDriverSession, theme: "light" | "dark", language: "en" | "es", ready: string): Promise<void> {
@@ -84,7 +98,8 @@ async function withLook(session: WebDriverSession, theme: "light" | "dark", lang
   await waitUntil(session, `document.documentElement.classList.contains("dark") === ${theme === "dark"} && ${ready}`, `the ${theme} ${language} page`);
 }
 
-describe("a practice call", () => {
+// A spoken exchange with the voice model takes a while; none of these waits is a speed goal.
+describe("a practice call", { timeout: 180_000 }, () => {
   it("opens the practice dashboard with the seeded history and statistics", async () => {
     await app.session.click(trainingLink);
     await waitUntil(app.session, `document.body.innerText.includes("Recent Sessions") && document.querySelector("dt")`, "the dashboard");
@@ -104,14 +119,18 @@ describe("a practice call", () => {
       [recommended],
     );
     await app.session.click(hasRecommendation ? recommended : `//button[contains(., "Start Practice Call")]`);
-    await waitUntil(app.session, `location.search.includes("mode=training") && document.body.innerText.includes("Practice Call")`, "the practice call's preparation");
+    await waitUntil(
+      app.session,
+      `location.search.includes("mode=training") && document.querySelector('[data-testid="preparation-view"] [data-testid="training-badge"]')`,
+      "the practice call's preparation",
+    );
     await saveScreenshot(app.session, "practice-call-preparation");
 
     const output = recordOutput();
     await app.session.click(`//button[contains(., "Start Recording")]`);
-    await waitUntil(app.session, `document.body.innerText.includes("Training Mode:")`, "the practice call", 30_000);
+    await waitUntil(app.session, `document.body.innerText.includes("Training Mode:")`, "the practice call", 20_000);
     await app.session.click(`//button[contains(., "segments")]`);
-    await waitUntil(app.session, segments(1), "the buyer's greeting", 30_000);
+    await waitLong(segments(1), "the buyer's greeting", 30_000);
     // Let the greeting finish playing before judging what was heard.
     await new Promise((resolve) => setTimeout(resolve, 4000));
     expect(await output.stop()).toBeGreaterThan(VOICED_PEAK);
@@ -120,26 +139,21 @@ describe("a practice call", () => {
 
   it("transcribes both sides and coaches the user", async () => {
     await voice.say(answers[0]);
-    await waitUntil(app.session, segments(3), "the first answer and the buyer's reply", 60_000);
+    await waitLong(segments(3), "the first answer and the buyer's reply", 60_000);
     await voice.say(answers[1]);
-    await waitUntil(app.session, segments(5), "the second answer and the buyer's reply", 60_000);
+    await waitLong(segments(5), "the second answer and the buyer's reply", 60_000);
     const transcript = await app.session.execute<string>(`return document.querySelector('[data-testid="transcript-panel"]').innerText;`);
     const lines = transcript.split("\n").filter((line) => line.includes(": "));
     expect(lines.filter((line) => line.startsWith("You: "))).toHaveLength(2);
     expect(lines.filter((line) => !line.startsWith("You: "))).toHaveLength(3);
     // The coaching card replaces its opening words once the first coaching answer is in.
-    await waitUntil(
-      app.session,
-      `!document.querySelector('[data-testid="coaching-card"]').innerText.includes("You've got this!")`,
-      "live coaching",
-      45_000,
-    );
+    await waitLong(`!document.querySelector('[data-testid="coaching-card"]').innerText.includes("You've got this!")`, "live coaching", 45_000);
     await saveScreenshot(app.session, "practice-call-in-call");
   });
 
   it("ends on the scored session, then lists it on the dashboard", async () => {
     await app.session.click(`//button[contains(., "End Call")]`);
-    await waitUntil(app.session, `location.pathname.startsWith("/training/") && document.body.innerText.includes("Session Summary")`, "the scored session", 60_000);
+    await waitLong(`location.pathname.startsWith("/training/") && document.body.innerText.includes("Session Summary")`, "the scored session", 60_000);
     await pulse.microphoneReleased();
     const id = await app.session.execute<string>(`return location.pathname.split("/").pop();`);
     await saveScreenshot(app.session, "practice-session-light");
