@@ -162,6 +162,35 @@ GstBusSyncReply on_bus_message(GstBus*, GstMessage* message, gpointer data) {
   return GST_BUS_DROP;
 }
 
+// The app lists microphones by their description (as the audio layer names them); pulsesrc
+// wants the source's own name. A name that is no description is taken as a source name.
+std::string pulse_source_name(const std::string& device_id) {
+  std::string name = device_id;
+  GstDeviceMonitor* monitor = gst_device_monitor_new();
+  gst_device_monitor_add_filter(monitor, "Audio/Source", nullptr);
+  GList* devices = gst_device_monitor_get_devices(monitor);
+  for (GList* it = devices; it != nullptr; it = it->next) {
+    GstDevice* device = GST_DEVICE(it->data);
+    gchar* display = gst_device_get_display_name(device);
+    const bool match = display != nullptr && device_id == display;
+    g_free(display);
+    if (!match) continue;
+    if (GstElement* element = gst_device_create_element(device, nullptr)) {
+      gchar* source = nullptr;
+      if (g_object_class_find_property(G_OBJECT_GET_CLASS(element), "device") != nullptr) {
+        g_object_get(element, "device", &source, nullptr);
+      }
+      if (source != nullptr) name = source;
+      g_free(source);
+      gst_object_unref(element);
+    }
+    break;
+  }
+  g_list_free_full(devices, gst_object_unref);
+  gst_object_unref(monitor);
+  return name;
+}
+
 // Waits for a promise that webrtcbin answers on its own thread; its reply may carry an error.
 std::optional<std::string> await_promise(GstPromise* promise) {
   const GstPromiseResult result = gst_promise_wait(promise);
@@ -188,7 +217,7 @@ class GstVoicePeer final : public VoicePeer {
     if (options_.microphone) {
       source = "pulsesrc";
       if (options_.device_id) {
-        gchar* quoted = g_strescape(options_.device_id->c_str(), nullptr);
+        gchar* quoted = g_strescape(pulse_source_name(*options_.device_id).c_str(), nullptr);
         source += std::string(" device=\"") + quoted + "\"";
         g_free(quoted);
       }
