@@ -144,12 +144,42 @@ void on_channel_error(GstWebRTCDataChannel*, GError* error, gpointer data) {
 }
 void on_channel_close(GstWebRTCDataChannel*, gpointer data) {
   auto& state = state_of(data);
+  bool first = false;
   {
     std::lock_guard lock(state.mutex);
+    first = !state.channel_closed;
     state.channel_closed = true;
   }
   state.changed.notify_all();
-  state.report(Kind::channel_close);
+  if (first) state.report(Kind::channel_close);
+}
+
+// The far side closing its transport (DTLS close, SCTP abort) without resetting the channel
+// would otherwise go unnoticed until ICE gives up; report it as the channel's close.
+void report_transport_gone(gpointer data) {
+  auto& state = state_of(data);
+  bool first = false;
+  {
+    std::lock_guard lock(state.mutex);
+    first = !state.channel_closed;
+    state.channel_closed = true;
+  }
+  state.changed.notify_all();
+  if (first) state.report(Kind::channel_close);
+}
+
+void on_sctp_state(GObject* transport, GParamSpec*, gpointer data) {
+  GstWebRTCSCTPTransportState value{};
+  g_object_get(transport, "state", &value, nullptr);
+  if (value == GST_WEBRTC_SCTP_TRANSPORT_STATE_CLOSED) report_transport_gone(data);
+}
+
+void on_dtls_state(GObject* transport, GParamSpec*, gpointer data) {
+  GstWebRTCDTLSTransportState value{};
+  g_object_get(transport, "state", &value, nullptr);
+  if (value == GST_WEBRTC_DTLS_TRANSPORT_STATE_CLOSED || value == GST_WEBRTC_DTLS_TRANSPORT_STATE_FAILED) {
+    report_transport_gone(data);
+  }
 }
 
 GstBusSyncReply on_bus_message(GstBus*, GstMessage* message, gpointer data) {
@@ -323,6 +353,19 @@ class GstVoicePeer final : public VoicePeer {
     gst_promise_unref(promise);
     gst_webrtc_session_description_free(answer);
     if (failure) return VoiceResult<Done>::error("The voice service's answer could not be used: " + *failure);
+
+    GObject* sctp = nullptr;
+    g_object_get(webrtc_, "sctp-transport", &sctp, nullptr);
+    if (sctp != nullptr) {
+      connect(sctp, "notify::state", on_sctp_state, state_);
+      GObject* dtls = nullptr;
+      g_object_get(sctp, "transport", &dtls, nullptr);
+      if (dtls != nullptr) {
+        connect(dtls, "notify::state", on_dtls_state, state_);
+        g_object_unref(dtls);
+      }
+      g_object_unref(sctp);
+    }
 
     // ICE that never connects would otherwise leave the page waiting forever.
     watchdog_ = std::thread([state = state_, timeout = options_.connect_timeout] {
