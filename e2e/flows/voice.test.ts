@@ -11,6 +11,7 @@ import { signInInBrowser } from "../rig/browser-sign-in.ts";
 import { demoAccount } from "../rig/call-rig.ts";
 import { startLocalService, type LocalService } from "../rig/local-service.ts";
 import { waitUntil } from "../rig/page.ts";
+import type { WebDriverSession } from "../rig/webdriver-client.ts";
 import { startPulseAudio, type PulseAudio } from "../rig/pulse-audio.ts";
 import { createVoice, type Voice } from "../rig/speech.ts";
 import { tokenOf } from "../rig/transcription-session.ts";
@@ -49,6 +50,27 @@ afterAll(async () => {
   for (const cleanup of cleanups.reverse()) await Promise.resolve(cleanup()).catch(() => undefined);
 });
 
+// Resolves once `expression` over the page's voice events is true. The page checks it on every
+// event; each look lasts under the driver's script time-out and is repeated until `timeoutMs`.
+async function waitForVoice(session: WebDriverSession, expression: string, what: string, timeoutMs = 60_000): Promise<void> {
+  const until = Date.now() + timeoutMs;
+  while (Date.now() < until) {
+    const met = await session.executeAsync<boolean>(
+      `const [done] = arguments;
+       const test = () => { try { return Boolean(${expression}); } catch { return false; } };
+       if (test()) { done(true); return; }
+       const timer = setTimeout(() => finish(false), 20000);
+       const waiter = () => { if (test()) finish(true); };
+       window.__voice.waiters.push(waiter);
+       function finish(result) { clearTimeout(timer); window.__voice.waiters = window.__voice.waiters.filter((w) => w !== waiter); done(result); }`,
+      [],
+    );
+    if (met) return;
+  }
+  const seen = await session.execute<unknown[]>("return window.__voice.events;");
+  throw new Error(`Timed out after ${timeoutMs} ms waiting for ${what}; the peer reported ${JSON.stringify(seen)}`);
+}
+
 const events = () => app.session.execute<VoiceEvent[]>("return window.__voice ? window.__voice.events : [];");
 const messages = async () =>
   (await events()).filter((e) => e.kind === "channel_message").map((e) => JSON.parse(e.data ?? "{}") as { type: string; transcript?: string });
@@ -62,12 +84,15 @@ const send = (event: unknown) =>
   );
 
 describe("a practice conversation from the page", () => {
-  it("connects through the core's peer with the practice session's token", async () => {
+  it("connects through the core's peer with the practice session's token", { timeout: 90_000 }, async () => {
     const connected = await app.session.executeAsync<{ peerId?: string; status?: number; failed?: string }>(
       `const [token, done] = arguments;
        const config = window.__ZUB__.config;
-       window.__voice = { events: [] };
-       window.__ZUB__.listen("voice-peer-event", (event) => window.__voice.events.push(event));
+       window.__voice = { events: [], waiters: [] };
+       window.__ZUB__.listen("voice-peer-event", (event) => {
+         window.__voice.events.push(event);
+         window.__voice.waiters.slice().forEach((waiter) => waiter());
+       });
        (async () => {
          const session = await fetch(config.serviceUrl + "/api/training/session", {
            method: "POST",
@@ -89,25 +114,25 @@ describe("a practice conversation from the page", () => {
     );
     expect(connected).toMatchObject({ status: 201, peerId: expect.any(String) });
     peerId = connected.peerId!;
-    await waitUntil(app.session, `window.__voice.events.some((e) => e.kind === "channel_open")`, "the data channel to open", 30_000);
+    await waitForVoice(app.session, `window.__voice.events.some((e) => e.kind === "channel_open")`, "the data channel to open");
     await pulse.microphoneOpened();
   });
 
-  it("hears the buyer greet first, then answers a spoken sentence", async () => {
+  it("hears the buyer greet first, then answers a spoken sentence", { timeout: 150_000 }, async () => {
     await send({
       type: "session.update",
       session: { instructions: "## Your Buyer Personality\nYou are very cost-conscious.\n", turn_detection: { type: "server_vad", threshold: 0.5, prefix_padding_ms: 300, silence_duration_ms: 800 } },
     });
-    await waitUntil(app.session, hasMessage("session.updated"), "session.updated");
+    await waitForVoice(app.session, hasMessage("session.updated"), "session.updated");
     await send({ type: "response.create" });
-    await waitUntil(app.session, hasMessage("response.done"), "the greeting", 30_000);
+    await waitForVoice(app.session, hasMessage("response.done"), "the greeting");
     expect((await events()).some((e) => e.kind === "track_playing")).toBe(true);
     const greeted = (await messages()).find((m) => m.type === "response.audio_transcript.done");
     expect(greeted?.transcript).toMatch(/^Hi, this is Alex/);
 
     const from = (await messages()).length;
     await voice.say("what is your budget for this project");
-    await waitUntil(app.session, hasMessage("response.audio_transcript.done", from), "the buyer's reply", 60_000);
+    await waitForVoice(app.session, hasMessage("response.audio_transcript.done", from), "the buyer's reply");
     const after = (await messages()).slice(from);
     expect(after.find((m) => m.type === "conversation.item.input_audio_transcription.completed")?.transcript).toContain("budget");
     expect(after.find((m) => m.type === "response.audio_transcript.done")?.transcript).toBe("That sounds expensive. Can you do better on the price?");

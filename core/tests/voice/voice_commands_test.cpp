@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <boost/asio/co_spawn.hpp>
+#include <boost/asio/detached.hpp>
 #include <boost/asio/io_context.hpp>
-#include <boost/asio/use_future.hpp>
+
+#include <optional>
 
 #include "../shell/test_support.h"
 #include "shell/state_registry.h"
@@ -42,10 +44,14 @@ class VoiceCommandsTest : public ::testing::Test {
     const auto* handler = table_.find(name);
     EXPECT_NE(handler, nullptr) << name;
     shell::CommandContext ctx{io_.get_executor(), events_, registry_};
-    auto future = boost::asio::co_spawn(io_, (*handler)(std::move(args), ctx), boost::asio::use_future);
+    std::optional<shell::CommandOutcome> outcome;
+    boost::asio::co_spawn(
+        io_,
+        [&]() -> boost::asio::awaitable<void> { outcome.emplace(co_await (*handler)(std::move(args), ctx)); },
+        boost::asio::detached);
     io_.restart();
     io_.run();
-    return future.get();
+    return outcome.value_or(shell::CommandOutcome::error("the command did not finish"));
   }
 
   std::string create() {

@@ -174,20 +174,32 @@ TEST_F(VoicePeerTest, AnswersThatCannotWorkFailWithAReason) {
   }
 }
 
-// A microphone that does not exist fails the creation, not later.
-TEST_F(VoicePeerTest, RefusesAMicrophoneThatDoesNotExist) {
-  EventLog log;
-  VoicePeerOptions options;
-  options.device_id = "no-such-device";
-  auto made = gst::make_gst_voice_peer(options, log.sink());
-  if (made.is_ok()) {
-    // pulsesrc opens the device asynchronously on some versions: the failure is an event.
-    EXPECT_TRUE(log.wait([](auto& e) { return e.kind == Kind::failed; }));
-    made.value()->close();
-  } else {
-    EXPECT_NE(made.error().find("Audio error"), std::string::npos) << made.error();
+// A microphone is found by its source name or by the description the app lists it under;
+// one that does not exist fails with an audio error.
+TEST_F(VoicePeerTest, OpensTheNamedMicrophoneOrFails) {
+  struct Case {
+    const char* device;
+    bool opens;
+  };
+  for (const Case& c : {Case{"mic.monitor", true}, Case{"Monitor of Null Output", true}, Case{"no-such-device", false}}) {
+    EventLog log;
+    const int before = testing::source_outputs();
+    VoicePeerOptions options;
+    options.device_id = c.device;
+    auto made = gst::make_gst_voice_peer(options, log.sink());
+    if (c.opens) {
+      ASSERT_TRUE(made.is_ok()) << c.device << ": " << made.error();
+      EXPECT_EQ(testing::source_outputs(), before + 1) << c.device;
+      made.value()->close();
+    } else if (made.is_ok()) {
+      // pulsesrc may open the device after the start: then the failure is an event.
+      EXPECT_TRUE(log.wait([](auto& e) { return e.kind == Kind::failed && e.text.rfind("Audio error", 0) == 0; })) << c.device;
+      made.value()->close();
+    } else {
+      EXPECT_EQ(made.error().rfind("Audio error", 0), 0u) << made.error();
+    }
+    EXPECT_EQ(testing::source_outputs(), before) << c.device;
   }
-  EXPECT_EQ(testing::source_outputs(), 0);
 }
 
 }  // namespace

@@ -86,9 +86,22 @@ export class RealtimeSession {
     this.recognizer?.stop();
     this.recognizer = null;
     // Closing the channel first tells the app at once (its SCTP stream is reset); the
-    // transport follows a moment later so the reset can leave.
-    if (this.channel?.readyState === "open") this.channel.close();
-    setTimeout(() => void this.pc.close().catch(() => {}), 100).unref();
+    // transport follows once the reset is done (or after 2 s), so the reset is not cut off.
+    let transportClosed = false;
+    const closeTransport = () => {
+      if (transportClosed) return;
+      transportClosed = true;
+      void this.pc.close().catch(() => {});
+    };
+    if (this.channel?.readyState === "open") {
+      setTimeout(closeTransport, 2000).unref();
+      this.channel.stateChanged.subscribe((state) => {
+        if (state === "closed") closeTransport();
+      });
+      this.channel.close();
+    } else {
+      closeTransport();
+    }
     this.codec.delete();
     this.options.onEnd();
   }

@@ -144,12 +144,42 @@ void on_channel_error(GstWebRTCDataChannel*, GError* error, gpointer data) {
 }
 void on_channel_close(GstWebRTCDataChannel*, gpointer data) {
   auto& state = state_of(data);
+  bool first = false;
   {
     std::lock_guard lock(state.mutex);
+    first = !state.channel_closed;
     state.channel_closed = true;
   }
   state.changed.notify_all();
-  state.report(Kind::channel_close);
+  if (first) state.report(Kind::channel_close);
+}
+
+// The far side closing its transport (DTLS close, SCTP abort) without resetting the channel
+// would otherwise go unnoticed until ICE gives up; report it as the channel's close.
+void report_transport_gone(gpointer data) {
+  auto& state = state_of(data);
+  bool first = false;
+  {
+    std::lock_guard lock(state.mutex);
+    first = !state.channel_closed;
+    state.channel_closed = true;
+  }
+  state.changed.notify_all();
+  if (first) state.report(Kind::channel_close);
+}
+
+void on_sctp_state(GObject* transport, GParamSpec*, gpointer data) {
+  GstWebRTCSCTPTransportState value{};
+  g_object_get(transport, "state", &value, nullptr);
+  if (value == GST_WEBRTC_SCTP_TRANSPORT_STATE_CLOSED) report_transport_gone(data);
+}
+
+void on_dtls_state(GObject* transport, GParamSpec*, gpointer data) {
+  GstWebRTCDTLSTransportState value{};
+  g_object_get(transport, "state", &value, nullptr);
+  if (value == GST_WEBRTC_DTLS_TRANSPORT_STATE_CLOSED || value == GST_WEBRTC_DTLS_TRANSPORT_STATE_FAILED) {
+    report_transport_gone(data);
+  }
 }
 
 GstBusSyncReply on_bus_message(GstBus*, GstMessage* message, gpointer data) {
@@ -160,6 +190,35 @@ GstBusSyncReply on_bus_message(GstBus*, GstMessage* message, gpointer data) {
     g_clear_error(&error);
   }
   return GST_BUS_DROP;
+}
+
+// The app lists microphones by their description (as the audio layer names them); pulsesrc
+// wants the source's own name. A name that is no description is taken as a source name.
+std::string pulse_source_name(const std::string& device_id) {
+  std::string name = device_id;
+  GstDeviceMonitor* monitor = gst_device_monitor_new();
+  gst_device_monitor_add_filter(monitor, "Audio/Source", nullptr);
+  GList* devices = gst_device_monitor_get_devices(monitor);
+  for (GList* it = devices; it != nullptr; it = it->next) {
+    GstDevice* device = GST_DEVICE(it->data);
+    gchar* display = gst_device_get_display_name(device);
+    const bool match = display != nullptr && device_id == display;
+    g_free(display);
+    if (!match) continue;
+    if (GstElement* element = gst_device_create_element(device, nullptr)) {
+      gchar* source = nullptr;
+      if (g_object_class_find_property(G_OBJECT_GET_CLASS(element), "device") != nullptr) {
+        g_object_get(element, "device", &source, nullptr);
+      }
+      if (source != nullptr) name = source;
+      g_free(source);
+      gst_object_unref(element);
+    }
+    break;
+  }
+  g_list_free_full(devices, gst_object_unref);
+  gst_object_unref(monitor);
+  return name;
 }
 
 // Waits for a promise that webrtcbin answers on its own thread; its reply may carry an error.
@@ -188,7 +247,7 @@ class GstVoicePeer final : public VoicePeer {
     if (options_.microphone) {
       source = "pulsesrc";
       if (options_.device_id) {
-        gchar* quoted = g_strescape(options_.device_id->c_str(), nullptr);
+        gchar* quoted = g_strescape(pulse_source_name(*options_.device_id).c_str(), nullptr);
         source += std::string(" device=\"") + quoted + "\"";
         g_free(quoted);
       }
@@ -294,6 +353,19 @@ class GstVoicePeer final : public VoicePeer {
     gst_promise_unref(promise);
     gst_webrtc_session_description_free(answer);
     if (failure) return VoiceResult<Done>::error("The voice service's answer could not be used: " + *failure);
+
+    GObject* sctp = nullptr;
+    g_object_get(webrtc_, "sctp-transport", &sctp, nullptr);
+    if (sctp != nullptr) {
+      connect(sctp, "notify::state", on_sctp_state, state_);
+      GObject* dtls = nullptr;
+      g_object_get(sctp, "transport", &dtls, nullptr);
+      if (dtls != nullptr) {
+        connect(dtls, "notify::state", on_dtls_state, state_);
+        g_object_unref(dtls);
+      }
+      g_object_unref(sctp);
+    }
 
     // ICE that never connects would otherwise leave the page waiting forever.
     watchdog_ = std::thread([state = state_, timeout = options_.connect_timeout] {
