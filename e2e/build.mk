@@ -15,7 +15,7 @@ e2e-repeat: core-build speech-build
 # Figures only: transcript latency from the end of a sentence to the page, and the app's CPU
 # use during a one-minute call.
 e2e-bench: core-build speech-build
-	cd e2e && npx tsx bench/transcript-latency.ts
+	cd e2e && npx tsx bench/transcript-latency.ts && npx tsx bench/live-call-screen-cpu.ts
 
 e2e-lint:
 	cd e2e && npx tsc --noEmit -p .

@@ -1,5 +1,5 @@
 # UI targets. The build lands in dist/ at the repo root, which the core embeds.
-.PHONY: ui-build ui-test ui-lint
+.PHONY: ui-build ui-test ui-lint ui-bench
 ui-build:
 	cd ui && npm run --silent build
 
@@ -8,3 +8,7 @@ ui-test:
 
 ui-lint:
 	cd ui && npm run --silent lint
+
+# Prints figures (a two-hour live call folded and drawn); asserts nothing.
+ui-bench:
+	cd ui && NODE_ENV=production npx vitest run --config bench/vitest.config.ts

@@ -24,6 +24,8 @@ export interface CallRig {
   tap: StreamTap;
   voice: Voice;
   log: CallLog;
+  // The signed-in user's bearer token, for reading what the app saved.
+  token: string;
   // A fresh session asked for from the page, its URL routed through the tap.
   newStreamingUrl(faults?: Record<string, string>): Promise<string>;
   close(): Promise<void>;
@@ -66,6 +68,7 @@ export async function startCallRig(): Promise<CallRig> {
       tap,
       voice,
       log,
+      token,
       newStreamingUrl: async (faults) => tap.through((await requestTranscriptionSession(app.session, token, faults)).websocketUrl),
       close,
     };

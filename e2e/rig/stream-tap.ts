@@ -24,6 +24,8 @@ export interface StreamTap {
   readonly messages: TapMessage[];
   // Resolves with the first message from index `from` on that matches, as soon as it passes.
   waitFor(matches: (message: TapMessage) => boolean, what: string, options?: { from?: number; timeoutMs?: number }): Promise<TapMessage>;
+  // Cuts every open connection to the app at once, as a network that goes away does.
+  dropConnections(): void;
   close(): Promise<void>;
 }
 
@@ -36,6 +38,7 @@ export async function startStreamTap(serviceUrl: string): Promise<StreamTap> {
   const messages: TapMessage[] = [];
   const waiters = new Set<() => void>();
   const sockets = new Set<WebSocket>();
+  const appSockets = new Set<WebSocket>();
   const server = createServer((_, response) => response.writeHead(426).end());
   const relay = new WebSocketServer({ noServer: true, maxPayload: 1 << 22 });
   let connections = 0;
@@ -97,6 +100,7 @@ export async function startStreamTap(serviceUrl: string): Promise<StreamTap> {
       relay.handleUpgrade(request, socket, head, (accepted) => {
         app = accepted;
         sockets.add(accepted);
+        appSockets.add(accepted);
         accepted.on("message", (data: RawData, isBinary) => {
           const bytes = data as Buffer;
           note(describeUp(bytes, connection));
@@ -140,6 +144,10 @@ export async function startStreamTap(serviceUrl: string): Promise<StreamTap> {
         waiters.add(check);
         check();
       });
+    },
+    dropConnections() {
+      for (const socket of appSockets) socket.terminate();
+      appSockets.clear();
     },
     async close() {
       for (const socket of sockets) socket.terminate();

@@ -34,6 +34,7 @@ export function CoachingCard({ message, context, health, momentum, coachingType,
       animate={{ opacity: 1, y: 0 }}
       transition={{ duration: 0.4 }}
       data-testid="coaching-card"
+      data-source={secondsToNext === undefined ? "opening" : "coach"}
       className={clsx("relative w-full max-w-2xl overflow-hidden rounded-2xl border bg-card p-6 shadow-lg", TONE_SOFT[look.tone].split(" ")[1])}
     >
       <div className={clsx("absolute inset-x-0 top-0 h-1", TONE_BG[look.tone])} aria-hidden />

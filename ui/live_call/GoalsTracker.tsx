@@ -1,6 +1,5 @@
 import { Check } from "lucide-react";
 import clsx from "clsx";
-import { motion } from "motion/react";
 import type { CallGoal } from "../api/call-types";
 
 export const JUST_COMPLETED_MS = 2000;
@@ -19,18 +18,17 @@ export function GoalsTracker({ goals, open, onToggle, now }: { goals: CallGoal[]
         <span className="font-medium">Goals</span>
         <span className="flex items-center gap-1">
           {goals.map((goal) => (
-            <motion.span
+            <span
               key={goal.id}
               title={goal.content}
-              animate={isJustCompleted(goal, now) ? { scale: [1, 1.3, 1] } : { scale: 1 }}
-              transition={{ duration: 0.6 }}
               className={clsx(
                 "flex h-3.5 w-3.5 items-center justify-center rounded-full border",
+                isJustCompleted(goal, now) && "animate-goal-pop",
                 goal.completed ? "border-emerald-500 bg-emerald-500 text-white" : "border-muted-foreground/50",
               )}
             >
               {goal.completed && <Check className="h-2.5 w-2.5" aria-hidden />}
-            </motion.span>
+            </span>
           ))}
         </span>
         <span className={clsx("tabular-nums", allDone ? "text-emerald-600 dark:text-emerald-400" : "text-muted-foreground")}>

@@ -2,7 +2,7 @@ import { act, render, screen, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { QueryClientProvider } from "@tanstack/react-query";
 import { I18nextProvider } from "react-i18next";
-import { MemoryRouter, Route, Routes } from "react-router-dom";
+import { Link, MemoryRouter, Route, Routes } from "react-router-dom";
 import { i18n } from "../i18n/i18n";
 import type { TranscriptEntry } from "../api/call-types";
 import type { CallControllerState } from "../shell/call-controller";
@@ -31,6 +31,9 @@ async function renderScreen(initial: Partial<CallControllerState> = {}, language
     <QueryClientProvider client={createQueryClient()}>
       <I18nextProvider i18n={i18n}>
         <MemoryRouter initialEntries={["/call"]}>
+          <nav>
+            <Link to="/library">Library</Link>
+          </nav>
           <Routes>
             <Route
               path="/call"
@@ -44,6 +47,7 @@ async function renderScreen(initial: Partial<CallControllerState> = {}, language
               }
             />
             <Route path="/call/:id" element={<h1>CALL DETAIL</h1>} />
+            <Route path="/library" element={<h1>LIBRARY</h1>} />
           </Routes>
         </MemoryRouter>
       </I18nextProvider>
@@ -126,5 +130,24 @@ describe("in the call", () => {
     act(() => controller.callbacks.onCallComplete?.("call-9"));
     expect(await screen.findByText("CALL DETAIL")).toBeInTheDocument();
     expect(controller.operations).toContain("dispose");
+  });
+});
+
+describe("leaving while the call records", () => {
+  it.each([
+    ["a link", () => userEvent.click(screen.getByRole("link", { name: "Library" }))],
+    ["a navigation key", () => userEvent.keyboard("3")],
+  ])("by %s asks first: Stay keeps the call, Stop and Save saves and goes", async (_, leave) => {
+    await renderScreen(recording);
+    await leave();
+    expect(await screen.findByRole("dialog", { name: "Leave the call?" })).toBeInTheDocument();
+    await userEvent.click(screen.getByRole("button", { name: "Stay on Call" }));
+    expect(screen.queryByRole("dialog")).toBeNull();
+    expect(screen.getByTestId("in-call-view")).toBeInTheDocument();
+
+    await leave();
+    await userEvent.click(await screen.findByRole("button", { name: "Stop and Save" }));
+    expect(await screen.findByText("LIBRARY")).toBeInTheDocument();
+    expect(controller.operations).toContain("endCallWithoutAnalysis");
   });
 });

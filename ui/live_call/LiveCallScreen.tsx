@@ -15,6 +15,8 @@ import { callView } from "./call-view";
 import { COACHING_PERIOD_SECONDS, nextCountdown } from "./coaching-look";
 import { createLiveCallController } from "./create-live-controller";
 import { InCallView } from "./InCallView";
+import { LeaveCallDialog } from "./LeaveCallDialog";
+import { useLeaveGuard } from "./use-leave-guard";
 import { KeywordAlertTracker } from "./keyword-alert-tracker";
 import type { SignalAlert } from "./keyword-alerts";
 import { PrepBriefCard } from "./PrepBriefCard";
@@ -121,6 +123,14 @@ export function LiveCallScreen({ createController = createLiveCallController, tr
     });
   }, [controller, language, training]);
 
+  // Closing the window mid-call: the core stops the call; save what was captured on the way out.
+  useEffect(() => {
+    if (!controller) return;
+    const onPageHide = () => controller.saveOnExit?.();
+    window.addEventListener("pagehide", onPageHide);
+    return () => window.removeEventListener("pagehide", onPageHide);
+  }, [controller]);
+
   const view = state ? callView(state) : null;
 
   // "R" starts the call from the preparation view, as the view says.
@@ -132,6 +142,19 @@ export function LiveCallScreen({ createController = createLiveCallController, tr
     window.addEventListener("keydown", onKeyDown);
     return () => window.removeEventListener("keydown", onKeyDown);
   }, [view, start]);
+
+  // Leaving while the call records asks first: stop and save, or stay.
+  const [leavingTo, setLeavingTo] = useState<string | null>(null);
+  useLeaveGuard(Boolean(state?.isRecording && !state.isAnalyzing), location.pathname, setLeavingTo);
+  const stopAndLeave = async () => {
+    const target = leavingTo;
+    setLeavingTo(null);
+    if (!controller || !target) return;
+    await controller.endCallWithoutAnalysis();
+    // A save that failed keeps the user here, where the error and Retry are shown.
+    if (!controller.getState().unsavedCall) navigate(target);
+  };
+  const leaveDialog = <LeaveCallDialog open={leavingTo !== null} onStay={() => setLeavingTo(null)} onStopAndSave={() => void stopAndLeave()} />;
 
   if (!controller || !state) return null;
 
@@ -169,16 +192,19 @@ export function LiveCallScreen({ createController = createLiveCallController, tr
   }
 
   return (
-    <InCallView
-      state={state}
-      controller={controller}
-      languageInUse={languageInUse ?? state.languageCode}
-      alerts={alerts}
-      onDismissAlert={(id) => setAlerts((current) => current.filter((alert) => alert.id !== id))}
-      secondsToNextCoaching={secondsToNext}
-      brief={prep.brief}
-      now={Date.now()}
-      training={training}
-    />
+    <>
+      {leaveDialog}
+      <InCallView
+        state={state}
+        controller={controller}
+        languageInUse={languageInUse ?? state.languageCode}
+        alerts={alerts}
+        onDismissAlert={(id) => setAlerts((current) => current.filter((alert) => alert.id !== id))}
+        secondsToNextCoaching={secondsToNext}
+        brief={prep.brief}
+        now={Date.now()}
+        training={training}
+      />
+    </>
   );
 }

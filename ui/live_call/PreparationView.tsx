@@ -114,7 +114,7 @@ export function PreparationView({ state, controller, prepBrief, language, onLang
 
         <section className="flex flex-col items-center gap-4 rounded-2xl border border-border bg-card p-6 text-center">
           <div className="relative flex h-20 w-20 items-center justify-center">
-            {focused && <span className="animate-live-halo absolute inset-2 rounded-2xl bg-primary/30 [animation-duration:3.6s]" aria-hidden />}
+            {focused && <span className="animate-live-glow absolute inset-2 rounded-2xl bg-primary/25" aria-hidden />}
             <span className="relative flex h-16 w-16 items-center justify-center rounded-2xl bg-primary/15 text-primary">
               <Mic className="h-8 w-8" aria-hidden />
             </span>

@@ -380,6 +380,17 @@ describe("ending the call", () => {
     expect(rig.callbacks.onCallComplete).toHaveBeenCalledTimes(opens ? 1 : 0);
   });
 
+  it("saves what was captured, once, when the page goes away mid-call", async () => {
+    await rig.startCall();
+    rig.segment("a", "said before closing", { is_final: false });
+    await vi.advanceTimersByTimeAsync(9_000);
+    rig.controller.saveOnExit();
+    rig.controller.saveOnExit();
+    await vi.advanceTimersByTimeAsync(0);
+    expect(rig.requestsOf("saveOnExit")).toEqual([["call-1", expect.objectContaining({ status: "COMPLETED", duration: 9, transcript: [expect.objectContaining({ isFinal: true })] })]]);
+    expect(commands().filter((command) => command === "stop_call")).toHaveLength(2);
+  });
+
   it("with Save Progress and no transcript sends nothing", async () => {
     await rig.startCall();
     await rig.controller.endCallWithoutAnalysis();

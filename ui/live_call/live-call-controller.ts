@@ -142,6 +142,7 @@ export class LiveCallController implements CallController {
   private reconnectAttempt = 0;
   private reconnectInFlight: Promise<void> | null = null;
   private pendingSave: PendingSave | null = null;
+  private exitSaved = false;
 
   constructor(options: LiveCallControllerOptions) {
     this.commands = options.commands;
@@ -352,6 +353,7 @@ export class LiveCallController implements CallController {
     this.userInitiatedStop = false;
     this.lostDuringStart = false;
     this.pendingSave = null;
+    this.exitSaved = false;
     this.cancelInsightTimer();
     this.tally.reset();
     this.callClock.reset();
@@ -617,6 +619,18 @@ export class LiveCallController implements CallController {
       }
     }
     this.set({ isRecording: false, connectionLost: false, isConnecting: false, isPaused: false, duration });
+  };
+
+  // ---- The page going away ----
+
+  /** Saves what was captured when the window closes mid-call; the core stops its own call. */
+  saveOnExit = (): void => {
+    const { isRecording, isAnalyzing, callId, transcript } = this.state;
+    if (!isRecording || isAnalyzing || !callId || transcript.length === 0 || this.exitSaved) return;
+    this.exitSaved = true;
+    this.userInitiatedStop = true;
+    this.commands.stopCall().catch(() => undefined);
+    this.api.saveOnExit(callId, { ...this.finishBody("COMPLETED", this.callClock.wholeSeconds()) });
   };
 
   // ---- A save that failed ----

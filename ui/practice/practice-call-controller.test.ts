@@ -404,6 +404,14 @@ describe("ending the call", () => {
     expect(completed).toEqual([]);
   });
 
+  it("saves what it has, once, when the page goes away mid-call", async () => {
+    const controller = await talked();
+    controller.saveOnExit();
+    controller.saveOnExit();
+    expect(api.saved).toEqual([{ id: "tc-1", session: expect.objectContaining({ duration: 65, transcript: controller.getState().transcript }) }]);
+    expect(voice.peer.closed && voice.microphones[0].track.stopped).toBe(true);
+  });
+
   it("saves without analysis only when there is something to save", async () => {
     const controller = await talked();
     await controller.endCallWithoutAnalysis();

@@ -37,6 +37,8 @@ export interface PracticeApi {
   coaching(body: CoachingRequest): Promise<{ coaching: LiveCoaching }>;
   insight(body: InsightRequest): Promise<{ insight: InsightResult | null }>;
   settings(): Promise<{ settings: UserSettings }>;
+  /** Sends the session's last state while the page goes away; nobody waits for the answer. */
+  saveOnExit(id: string, session: TrainingSessionSave): void;
   /** Sends the local offer to the realtime model and returns its answer's SDP text. */
   exchangeSdp(offerSdp: string, ephemeralToken: string): Promise<string>;
 }
@@ -90,6 +92,7 @@ const BOUND_OPERATIONS = [
   "stopRecording",
   "retrySave",
   "discardUnsavedCall",
+  "saveOnExit",
   "endCallWithoutAnalysis",
   "pauseRecording",
   "resumeRecording",
@@ -116,6 +119,7 @@ export class PracticeCallController implements CallController {
   private attempt: Attempt | null = null;
   private disposed = false;
   private stopping = false;
+  private exitSaved = false;
   private unsaved: { endedAt: string; duration: number } | null = null;
   private coachingInterval: ReturnType<typeof setInterval> | null = null;
   private coachingOnce: ReturnType<typeof setTimeout> | null = null;
@@ -512,6 +516,14 @@ export class PracticeCallController implements CallController {
     } finally {
       this.stopping = false;
     }
+  }
+
+  saveOnExit(): void {
+    const { isRecording, isAnalyzing, callId, transcript } = this.state;
+    if (!isRecording || isAnalyzing || !callId || transcript.length === 0 || this.exitSaved) return;
+    this.exitSaved = true;
+    this.hangUp();
+    this.deps.api.saveOnExit(callId, { endedAt: new Date(this.deps.now()).toISOString(), duration: this.clock.seconds(), transcript });
   }
 
   discardUnsavedCall(): void {

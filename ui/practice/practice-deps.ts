@@ -9,6 +9,7 @@ import { browserVoiceLink } from "./browser-voice-link";
 import { coreVoiceLink } from "./core-voice-link";
 import type { PracticeDeps } from "./practice-call-controller";
 import { exchangeSdp } from "./sdp-exchange";
+import { saveTrainingSessionOnExit } from "./save-on-exit";
 
 export function practiceDeps(): PracticeDeps {
   return {
@@ -20,6 +21,7 @@ export function practiceDeps(): PracticeDeps {
       insight: requestInsight,
       settings: getUserSettings,
       exchangeSdp: (offer, token) => exchangeSdp(offer, token),
+      saveOnExit: saveTrainingSessionOnExit,
     },
     voice: isDesktopHost() ? coreVoiceLink : browserVoiceLink,
     now: () => Date.now(),

@@ -119,6 +119,8 @@ export interface CallController {
   retrySave?(): Promise<void>;
   /** Lets the unsaved call go, on the user's word. */
   discardUnsavedCall?(): void;
+  /** Saves what it can, without waiting, as the page goes away mid-call. */
+  saveOnExit?(): void;
   /** Releases timers, subscriptions and anything the call still holds; the screen calls it on unmount. */
   dispose(): void;
 }

@@ -75,6 +75,7 @@ export function startControllerRig(): ControllerRig {
     requestCoaching: () => ({ coaching: { message: "Ask about budget" } }),
     requestInsight: () => ({ insight: null }),
     identifySpeakers: () => ({ result: { mappings: [] } }),
+    saveOnExit: () => undefined,
   };
   const requests: ControllerRig["requests"] = [];
   const api = Object.fromEntries(

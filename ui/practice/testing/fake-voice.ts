@@ -205,6 +205,9 @@ export class FakePracticeApi implements PracticeApi {
   settings() {
     return this.readSettings();
   }
+  saveOnExit(id: string, session: TrainingSessionSave) {
+    this.saved.push({ id, session });
+  }
   exchangeSdp(sdp: string, token: string) {
     this.offers.push({ sdp, token });
     return this.sdp();

@@ -95,6 +95,12 @@ export const call = {
     retry: "Retry Save",
     discard: "Discard Call",
   },
+  leave: {
+    title: "Leave the call?",
+    description: "The call is still recording. Stop it and save what was captured, or stay on the call.",
+    stopAndSave: "Stop and Save",
+    stay: "Stay on Call",
+  },
   bottomBar: {
     prepBrief: "Prep Brief",
     actions: "{{count}} actions",

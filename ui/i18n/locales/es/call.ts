@@ -98,6 +98,12 @@ export const call: SameKeysAs<typeof english> = {
     retry: "Reintentar guardado",
     discard: "Descartar llamada",
   },
+  leave: {
+    title: "¿Salir de la llamada?",
+    description: "La llamada sigue grabando. Detenla y guarda lo capturado, o quédate en la llamada.",
+    stopAndSave: "Detener y guardar",
+    stay: "Quedarme en la llamada",
+  },
   bottomBar: {
     prepBrief: "Preparación",
     actions: "{{count}} tareas",

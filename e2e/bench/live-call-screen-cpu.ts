@@ -1,0 +1,82 @@
+// CPU of the app while the live call screen shows a running call: the app process and its web
+// process, as a share of one core, over one minute of a call with speech started from the
+// screen itself — half of it as drawn (the status dot's halo and the other marks running), half
+// with every animation of the page held — and over ten seconds of the preparation view.
+// Prints figures, asserts nothing.
+//
+//   npx tsx bench/live-call-screen-cpu.ts
+
+import { readFileSync } from "node:fs";
+import { startCallRig } from "../rig/call-rig.ts";
+import { waitUntil } from "../rig/page.ts";
+import { descendantsOf } from "../rig/processes.ts";
+
+const CALL_SECONDS = 30; // each half of the minute: as drawn, then with every animation held
+const IDLE_SECONDS = 10;
+const CLOCK_TICKS_PER_SECOND = 100; // Linux USER_HZ
+const SENTENCES = ["please send me the pricing proposal by friday", "can you send the contract to our legal team", "our budget is approved for this year"];
+
+function cpuTicks(pid: number): number {
+  const stat = readFileSync(`/proc/${pid}/stat`, "utf8");
+  const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
+  return Number(fields[11]) + Number(fields[12]); // utime + stime
+}
+
+function processNamed(root: number, name: string): number | undefined {
+  return descendantsOf(root).find((pid) => {
+    try {
+      return readFileSync(`/proc/${pid}/comm`, "utf8").trim() === name;
+    } catch {
+      return false;
+    }
+  });
+}
+
+async function cpuShare(pids: Record<string, number | undefined>, during: () => Promise<void>) {
+  const before = Object.entries(pids).flatMap(([label, pid]) => (pid ? [{ label, pid, ticks: cpuTicks(pid) }] : []));
+  const began = Date.now();
+  await during();
+  const wall = (Date.now() - began) / 1000;
+  return before.map(({ label, pid, ticks }) => ({ label, share: ((cpuTicks(pid) - ticks) / CLOCK_TICKS_PER_SECOND / wall) * 100, wall }));
+}
+
+async function main(): Promise<void> {
+  const call = await startCallRig();
+  try {
+    const session = call.app.session;
+    const driverPid = call.app.driver.child.pid!;
+    const app = { "app (zub)": processNamed(driverPid, "zub"), "web process": processNamed(driverPid, "WebKitWebProces") };
+
+    await session.click('nav a[href="/call"]');
+    await waitUntil(session, `document.querySelector('[data-testid="preparation-view"]')`, "the preparation view");
+    const preparing = await cpuShare(app, () => new Promise((resolve) => setTimeout(resolve, IDLE_SECONDS * 1000)));
+
+    await session.click('//button[contains(., "Start Recording")]');
+    await call.log.waitForEvent("connected");
+    await waitUntil(session, `document.querySelector('[data-testid="in-call-view"]')`, "the in-call view");
+    const focused = await session.execute<boolean>("return document.hasFocus();");
+    const speak = async () => {
+      const started = Date.now();
+      for (let index = 0; Date.now() - started < CALL_SECONDS * 1000; index++) await call.voice.say(SENTENCES[index % SENTENCES.length]);
+    };
+    const calling = await cpuShare(app, speak);
+    // The same call with every animation of the page held still: what the moving marks cost.
+    await session.execute(`const style = document.createElement("style"); style.id = "bench-still";
+      style.textContent = "*, *::before, *::after { animation-play-state: paused !important; transition: none !important; }";
+      document.head.append(style);`);
+    const still = await cpuShare(app, speak);
+
+    console.log(`CPU, share of one core (window focused: ${focused}): in-call view ${CALL_SECONDS} s | same, animations held ${CALL_SECONDS} s | preparation view ${IDLE_SECONDS} s`);
+    for (const { label, share } of calling) {
+      const column = (list: typeof calling) => list.find((entry) => entry.label === label)?.share.toFixed(1).padStart(5) ?? "  -  ";
+      console.log(`  ${label.padEnd(14)} ${share.toFixed(1).padStart(5)} % | ${column(still)} % | ${column(preparing)} %`);
+    }
+  } finally {
+    await call.close();
+  }
+}
+
+main().catch((error) => {
+  console.error(`live call screen CPU bench failed: ${error instanceof Error ? error.message : String(error)}`);
+  process.exit(1);
+});
