@@ -12,6 +12,7 @@ bootstrap:
 include ui/build.mk
 include core/build.mk
 include core/call.mk
+include core/voice.mk
 include localservice/build.mk
 include localservice/speech.mk
 include e2e/build.mk
@@ -23,7 +24,7 @@ run: bootstrap ui-build core-build localservice-build speech-build core-install-
 test: bootstrap
 	$(MAKE) ui-test localservice-test speech-test core-test core-test-sanitizers e2e
 
-bench: bootstrap core-bench host-bench speech-bench localservice-bench ui-bench e2e-bench
+bench: bootstrap core-bench host-bench voice-bench speech-bench localservice-bench ui-bench e2e-bench
 
 lint: bootstrap ui-lint localservice-lint core-lint e2e-lint
 

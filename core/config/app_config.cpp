@@ -51,6 +51,10 @@ constexpr std::array<std::string_view, 4> kUpdater{
 constexpr std::array<std::string_view, 1> kProcess{"plugin:process|restart"};
 constexpr std::array<std::string_view, 5> kCallCommands{
     "start_call", "stop_call", "pause_call", "resume_call", "get_audio_devices"};
+// The realtime voice peer of practice calls (the web view has no WebRTC of its own).
+constexpr std::array<std::string_view, 5> kVoicePeer{
+    "voice_peer_create_offer", "voice_peer_set_answer", "voice_peer_send", "voice_peer_set_microphone",
+    "voice_peer_close"};
 // The bearer token lives in the system keyring rather than in web storage.
 constexpr std::array<std::string_view, 3> kAuthToken{"auth_token_get", "auth_token_set",
                                                      "auth_token_delete"};
@@ -58,7 +62,7 @@ constexpr std::array<std::string_view, 3> kAuthToken{"auth_token_get", "auth_tok
 // Saving where the user chose through the desktop's save dialog, and nowhere else.
 constexpr std::array<std::string_view, 2> kSaveFile{"save_file_dialog", "write_chosen_file"};
 
-const std::array<GrantedArea, 9> kGranted{{
+const std::array<GrantedArea, 10> kGranted{{
     {"application", kApplication},
     {"events", kEvents},
     {"deep links", kDeepLinks},
@@ -68,6 +72,7 @@ const std::array<GrantedArea, 9> kGranted{{
     {"call", kCallCommands},
     {"sign-in", kAuthToken},
     {"save file", kSaveFile},
+    {"voice", kVoicePeer},
 }};
 
 std::string env_or(const char* (*getenv)(const char*), const char* name, const char* fallback) {

@@ -9,6 +9,7 @@ import { FeedbackStore } from "./store/feedback.js";
 import type { SpeechService } from "./speech/speech-service.js";
 import type { ReleaseService } from "./releases/release-service.js";
 import { RealtimeTokens } from "./api/realtime-tokens.js";
+import { RealtimeVoice } from "./realtime/realtime-voice.js";
 
 export interface AppContext {
   db: Db;
@@ -21,6 +22,7 @@ export interface AppContext {
   speech: SpeechService;
   releases: ReleaseService;
   realtimeTokens: RealtimeTokens;
+  realtime: RealtimeVoice;
 }
 
 export function createStores(db: Db) {
@@ -33,5 +35,6 @@ export function createStores(db: Db) {
     calendar: new CalendarStore(db),
     feedback: new FeedbackStore(db),
     realtimeTokens: new RealtimeTokens(),
+    realtime: new RealtimeVoice(),
   };
 }

@@ -156,6 +156,7 @@ export async function startService(options: ServiceOptions): Promise<RunningServ
     context,
     async close() {
       await speech.close();
+      await context.realtime.close();
       server.closeAllConnections();
       await new Promise<void>((resolve) => server.close(() => resolve()));
       db.close();

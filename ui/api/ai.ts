@@ -18,6 +18,8 @@ export interface InsightRequest {
   speakerMappings: SpeakerMapping[];
   goals: string[];
   productContext: ProductContext | null;
+  /** Tells the server what kind of call the lines come from (a practice call says so). */
+  callContext?: { callType: string };
   responseLanguage?: ResponseLanguage;
 }
 

@@ -91,6 +91,7 @@ export function getTrainingSession(id: string): Promise<{ trainingCall: Training
   return request(`/api/training/${pathSegment(id)}`);
 }
 
-export function getTrainingProgress(): Promise<{ progress: TrainingProgress }> {
-  return request("/api/training/progress");
+/** `timeZone` (an IANA name) makes the server count the streak's days where the user lives. */
+export function getTrainingProgress(timeZone?: string): Promise<{ progress: TrainingProgress }> {
+  return request(`/api/training/progress${queryString([["timeZone", timeZone]])}`);
 }

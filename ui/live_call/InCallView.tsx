@@ -12,6 +12,7 @@ import type { SignalAlert } from "./keyword-alerts";
 import { LanguageBadge } from "./LanguageBadge";
 import { StatusDot } from "./LiveMarks";
 import { SignalAlertCard } from "./SignalAlertCard";
+import { TrainingBadge, type TrainingSetup } from "./TrainingBadge";
 import clsx from "clsx";
 
 export interface InCallViewProps {
@@ -23,9 +24,11 @@ export interface InCallViewProps {
   secondsToNextCoaching: number;
   brief: PrepBrief | null;
   now: number;
+  /** A practice call shows its scenario instead of the transcription language. */
+  training?: TrainingSetup;
 }
 
-export function InCallView({ state, controller, languageInUse, alerts, onDismissAlert, secondsToNextCoaching, brief, now }: InCallViewProps) {
+export function InCallView({ state, controller, languageInUse, alerts, onDismissAlert, secondsToNextCoaching, brief, now, training }: InCallViewProps) {
   const { t } = useTranslation("call");
   const panel = inCallPanel(state);
   const talkTone = talkTimeTone(state.userTalkPercentage);
@@ -42,7 +45,7 @@ export function InCallView({ state, controller, languageInUse, alerts, onDismiss
         <span className="font-mono text-sm tabular-nums text-muted-foreground" data-testid="call-clock">
           {formatDuration(state.duration)}
         </span>
-        <LanguageBadge code={languageInUse} />
+        {training ? <TrainingBadge setup={training} variant="in-call" /> : <LanguageBadge code={languageInUse} />}
         {talkTone && (
           <span className="flex items-center gap-2 text-xs text-muted-foreground" data-testid="talk-time">
             <span className="h-1.5 w-16 overflow-hidden rounded-full bg-muted">

@@ -21,12 +21,15 @@ import { KeywordAlertTracker } from "./keyword-alert-tracker";
 import type { SignalAlert } from "./keyword-alerts";
 import { PrepBriefCard } from "./PrepBriefCard";
 import { PreparationView } from "./PreparationView";
+import type { TrainingSetup } from "./TrainingBadge";
 import { hasProduct, usePrepBrief } from "./prep-brief";
 import { useCallController } from "./use-call-controller";
 
 export interface LiveCallScreenProps {
   /** Which engine runs the call; the live one unless the route asks for practice. */
   createController?: CallControllerFactory;
+  /** Set for a practice call: the screen shows its scenario and opens the scored session at the end. */
+  training?: TrainingSetup;
 }
 
 function meetingFrom(state: unknown): MeetingContext | null {
@@ -35,7 +38,7 @@ function meetingFrom(state: unknown): MeetingContext | null {
   return meeting;
 }
 
-export function LiveCallScreen({ createController = createLiveCallController }: LiveCallScreenProps) {
+export function LiveCallScreen({ createController = createLiveCallController, training }: LiveCallScreenProps) {
   const navigate = useNavigate();
   const location = useLocation();
   const meetingContext = useMemo(() => meetingFrom(location.state), [location.state]);
@@ -49,8 +52,8 @@ export function LiveCallScreen({ createController = createLiveCallController }: 
   }, []);
 
   const { controller, state } = useCallController(createController, {
-    onError: (error) => console.log("Call recording error:", error),
-    onCallComplete: (callId) => navigate(`/call/${encodeURIComponent(callId)}`),
+    onError: (error) => (training ? console.error("[Training] Training call error:", error) : console.log("Call recording error:", error)),
+    onCallComplete: (callId) => navigate(`${training ? "/training" : "/call"}/${encodeURIComponent(callId)}`),
     onTranscriptUpdate,
   });
 
@@ -65,7 +68,8 @@ export function LiveCallScreen({ createController = createLiveCallController }: 
   const [storedMode, setStoredMode] = useState<AdvancedModeConfig | null>(null);
   const [mode, setMode] = useState<AssistantMode>("sales");
   useEffect(() => {
-    if (!controller) return;
+    // A practice call has no assistant mode to choose.
+    if (!controller || training) return;
     let live = true;
     getUserSettings()
       .then(({ settings: read }) => {
@@ -82,7 +86,7 @@ export function LiveCallScreen({ createController = createLiveCallController }: 
     return () => {
       live = false;
     };
-  }, [controller]);
+  }, [controller, training]);
 
   const [language, setLanguage] = useState<TranscriptionLanguage>(storedTranscriptionLanguage);
   const [languageInUse, setLanguageInUse] = useState<string | null>(null);
@@ -112,11 +116,12 @@ export function LiveCallScreen({ createController = createLiveCallController }: 
   const start = useCallback(() => {
     if (!controller) return;
     setLanguageInUse(language);
-    controller.startRecording({ languageCode: language }).catch((error: unknown) => {
+    // The practice engine takes no language: the buyer speaks the UI's.
+    (training ? controller.startRecording() : controller.startRecording({ languageCode: language })).catch((error: unknown) => {
       console.log("Failed to start recording:", error);
       setLanguageInUse(null);
     });
-  }, [controller, language]);
+  }, [controller, language, training]);
 
   // Closing the window mid-call: the core stops the call; save what was captured on the way out.
   useEffect(() => {
@@ -181,6 +186,7 @@ export function LiveCallScreen({ createController = createLiveCallController }: 
           controller.setAdvancedModeConfig(configForMode(chosen, label, storedMode, state.advancedModeConfig));
         }}
         onStart={start}
+        training={training}
       />
     );
   }
@@ -189,14 +195,15 @@ export function LiveCallScreen({ createController = createLiveCallController }: 
     <>
       {leaveDialog}
       <InCallView
-      state={state}
-      controller={controller}
-      languageInUse={languageInUse ?? state.languageCode}
-      alerts={alerts}
-      onDismissAlert={(id) => setAlerts((current) => current.filter((alert) => alert.id !== id))}
-      secondsToNextCoaching={secondsToNext}
-      brief={prep.brief}
-      now={Date.now()}
+        state={state}
+        controller={controller}
+        languageInUse={languageInUse ?? state.languageCode}
+        alerts={alerts}
+        onDismissAlert={(id) => setAlerts((current) => current.filter((alert) => alert.id !== id))}
+        secondsToNextCoaching={secondsToNext}
+        brief={prep.brief}
+        now={Date.now()}
+        training={training}
       />
     </>
   );

@@ -8,6 +8,7 @@ import { KeyCap } from "../shell/KeyCap";
 import type { TranscriptionLanguage } from "../i18n/transcription-languages";
 import { AssistantModeSelector } from "./AssistantModeSelector";
 import { GoalChecklistItem } from "./GoalChecklistItem";
+import { TrainingBadge, type TrainingSetup } from "./TrainingBadge";
 import { TranscriptionLanguageSelector } from "./TranscriptionLanguageSelector";
 import { useWindowFocused } from "./use-window-focus";
 
@@ -22,9 +23,11 @@ export interface PreparationViewProps {
   mode: AssistantMode;
   onMode: (mode: AssistantMode, label: string) => void;
   onStart: () => void;
+  /** A practice call: its own title and badge, and no mode or language to choose. */
+  training?: TrainingSetup;
 }
 
-export function PreparationView({ state, controller, prepBrief, language, onLanguage, advancedModeEnabled, mode, onMode, onStart }: PreparationViewProps) {
+export function PreparationView({ state, controller, prepBrief, language, onLanguage, advancedModeEnabled, mode, onMode, onStart, training }: PreparationViewProps) {
   const { t } = useTranslation("call");
   const navigate = useNavigate();
   const focused = useWindowFocused();
@@ -60,8 +63,11 @@ export function PreparationView({ state, controller, prepBrief, language, onLang
       )}
 
       <header>
-        <h1 className="text-2xl font-bold tracking-tight">{t("preCall.title")}</h1>
-        <p className="text-sm text-muted-foreground">{t("preCall.subtitle")}</p>
+        <div className="flex flex-wrap items-center gap-3">
+          <h1 className="text-2xl font-bold tracking-tight">{training ? t("training.title") : t("preCall.title")}</h1>
+          {training && <TrainingBadge setup={training} variant="preparation" />}
+        </div>
+        <p className="text-sm text-muted-foreground">{training ? t("training.subtitle") : t("preCall.subtitle")}</p>
       </header>
 
       {prepBrief ?? (
@@ -117,11 +123,13 @@ export function PreparationView({ state, controller, prepBrief, language, onLang
             <h2 className="text-lg font-semibold">{t("preCall.readyTitle")}</h2>
             <p className="text-sm text-muted-foreground">{t("preCall.description")}</p>
           </div>
-          {advancedModeEnabled && <AssistantModeSelector value={mode} onChange={onMode} />}
-          <div className="w-full space-y-2 text-left">
-            <p className="text-xs font-semibold uppercase tracking-wider text-muted-foreground">{t("preCall.transcriptionLanguage")}</p>
-            <TranscriptionLanguageSelector value={language} onChange={onLanguage} />
-          </div>
+          {advancedModeEnabled && !training && <AssistantModeSelector value={mode} onChange={onMode} />}
+          {!training && (
+            <div className="w-full space-y-2 text-left">
+              <p className="text-xs font-semibold uppercase tracking-wider text-muted-foreground">{t("preCall.transcriptionLanguage")}</p>
+              <TranscriptionLanguageSelector value={language} onChange={onLanguage} />
+            </div>
+          )}
           <button type="button" onClick={onStart} className="flex w-full items-center justify-center gap-2 rounded-xl bg-primary px-6 py-3 text-base font-semibold text-primary-foreground shadow-lg shadow-primary/20 hover:opacity-90">
             <Mic className="h-5 w-5" aria-hidden />
             {t("preCall.startRecording")}

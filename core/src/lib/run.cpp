@@ -17,6 +17,8 @@
 #include "shell/gtk/secret_service_store.h"
 #include "shell/log.h"
 #include "shell/plugins.h"
+#include "voice/gst/gst_voice_peer.h"
+#include "voice/voice_commands.h"
 
 namespace zub {
 namespace {
@@ -42,6 +44,7 @@ int run(int argc, char** argv) {
 
   // 4. The commands.
   call::register_call_commands(runtime.commands);
+  voice::register_voice_commands(runtime.commands, voice::gst::make_gst_voice_peer);
   shell::FallbackTokenStore tokens(
       std::make_unique<shell::gtk::SecretServiceTokenStore>(),
       std::make_unique<shell::FileTokenStore>(shell::user_data_dir(environment) / "auth-token"));

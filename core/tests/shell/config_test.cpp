@@ -15,7 +15,9 @@ TEST(GrantedOperations, CoverWhatTheUiCallsAndNothingElse) {
       "plugin:app|shell_version", "plugin:updater|check",       "plugin:updater|download_and_install",
       "start_call",             "stop_call",                    "pause_call",
       "resume_call",            "get_audio_devices",            "auth_token_get",
-      "auth_token_set",         "auth_token_delete",
+      "auth_token_set",         "auth_token_delete",            "voice_peer_create_offer",
+      "voice_peer_set_answer",  "voice_peer_send",              "voice_peer_set_microphone",
+      "voice_peer_close",
   };
   for (const char* command : granted) EXPECT_TRUE(is_granted(command)) << command;
   for (const char* command : {"plugin:process|exit", "plugin:opener|open_path", "", "start_call "}) {

@@ -44,7 +44,7 @@ describe("practice sessions", () => {
     expect(stored).toMatchObject({ duration: 125, transcript, overallScore: analysis.overallScore, analysis });
   });
 
-  it("accepts only issued tokens at the realtime endpoint, then says plainly it has no voice model", async () => {
+  it("accepts only issued tokens at the realtime endpoint, and only SDP offers", async () => {
     const { ephemeralToken } = await createSession();
     const sdp = (token: string) =>
       fetch(`${t.base}/v1/realtime?model=gpt-4o-realtime-preview-2024-12-17`, {
@@ -54,8 +54,8 @@ describe("practice sessions", () => {
       });
     expect((await sdp("ek_forged")).status).toBe(401);
     const res = await sdp(ephemeralToken);
-    expect(res.status).toBe(501);
-    expect((await res.json()).error).toMatch(/no realtime voice model/);
+    expect(res.status).toBe(400);
+    expect((await res.json()).error).toMatch(/not an SDP offer/);
   });
 
   it("refuses to score a session that is too short with 422", async () => {
@@ -80,6 +80,17 @@ describe("practice sessions", () => {
     expect(progress.averageScore).toBe(progress.recentScores[0]);
     expect(Object.keys(progress.skillTrends)).toHaveLength(6);
     expect([...progress.strengthAreas, ...progress.weaknessAreas].sort()).toEqual(Object.keys(progress.skillTrends).sort());
+  });
+
+  it.each([
+    ["Europe/Madrid", 200],
+    ["Mars/Olympus", 400],
+  ])("counts the streak in the time zone %s or refuses it (%s)", async (zone, status) => {
+    const user = await t.signIn();
+    await createSession(user);
+    const res = await user.api("GET", `/api/training/progress?timeZone=${encodeURIComponent(zone)}`);
+    expect(res.status).toBe(status);
+    if (status === 200) expect(res.body.progress.currentStreak).toBe(1);
   });
 
   it("keeps sessions private to their user", async () => {

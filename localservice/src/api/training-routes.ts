@@ -1,12 +1,12 @@
 import { z } from "zod";
 import type { AppContext } from "../app-context.js";
 import type { Route } from "../http/router.js";
-import { HttpError, notFound } from "../http/http-error.js";
+import { HttpError, badRequest, notFound } from "../http/http-error.js";
 import { validate } from "../http/validate.js";
 import { MAX_PRACTICE_LINES } from "../domain/limits.js";
 import { isoTime, queryInt, responseLanguage, transcriptEntry } from "./schemas.js";
 import { analyzePractice } from "../rules/practice-analysis.js";
-import { computeProgress } from "../rules/practice-progress.js";
+import { computeProgress, isTimeZone } from "../rules/practice-progress.js";
 
 const scenario = z.looseObject({
   type: z.enum(["skeptical", "technical", "budget", "executive", "comparison", "custom"]),
@@ -53,7 +53,14 @@ export function trainingRoutes(app: AppContext): Route[] {
       method: "GET",
       path: "/api/training/progress",
       auth: true,
-      handler: (ctx) => ({ json: { progress: computeProgress(app.training.list(ctx.user!.id, -1, 0), Date.now()) } }),
+      handler: (ctx) => {
+        // The streak counts the user's own calendar days when the app names its time zone.
+        const timeZone = ctx.query.timeZone || undefined;
+        if (timeZone !== undefined && (timeZone.length > 100 || !isTimeZone(timeZone))) {
+          throw badRequest("Unknown time zone. Send an IANA name such as Europe/Madrid, or leave it out for UTC.");
+        }
+        return { json: { progress: computeProgress(app.training.list(ctx.user!.id, -1, 0), Date.now(), timeZone) } };
+      },
     },
     {
       method: "GET",

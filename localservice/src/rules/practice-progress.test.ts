@@ -29,6 +29,21 @@ describe("dayStreak", () => {
   });
 });
 
+describe("dayStreak in a time zone", () => {
+  // 23:30 UTC on 9 June is 10 June in Madrid and 9 June in New York; "now", 02:00 UTC on
+  // 11 June, is still 10 June in New York.
+  const late = Date.parse("2026-06-09T23:30:00.000Z");
+  const earlier = Date.parse("2026-06-08T12:00:00.000Z");
+  const now = Date.parse("2026-06-11T02:00:00.000Z");
+  it.each([
+    ["UTC: nothing today or yesterday", undefined, 0],
+    ["Madrid: yesterday, with a gap before it", "Europe/Madrid", 1],
+    ["New York: yesterday and the day before", "America/New_York", 2],
+  ])("%s", (_name, zone, streak) => {
+    expect(dayStreak([late, earlier], now, zone)).toBe(streak);
+  });
+});
+
 describe("computeProgress", () => {
   it("reports totals, scores oldest first and skill trends", () => {
     const progress = computeProgress(

@@ -20,7 +20,8 @@ export interface TrainingProgress {
   weaknessAreas: Skill[];
 }
 
-export function computeProgress(sessions: readonly TrainingCall[], now: number): TrainingProgress {
+/** `timeZone` (an IANA name, already checked with `isTimeZone`) decides where a day begins; UTC without one. */
+export function computeProgress(sessions: readonly TrainingCall[], now: number, timeZone?: string): TrainingProgress {
   const oldestFirst = [...sessions].sort((a, b) => a.createdAt.localeCompare(b.createdAt));
   const scored = oldestFirst.filter((s) => typeof s.overallScore === "number" && s.analysis);
   const scores = scored.map((s) => s.overallScore as number);
@@ -41,7 +42,7 @@ export function computeProgress(sessions: readonly TrainingCall[], now: number):
   return {
     totalSessions: sessions.length,
     averageScore: scores.length ? Math.round((scores.reduce((a, b) => a + b, 0) / scores.length) * 10) / 10 : null,
-    currentStreak: dayStreak(sessions.map((s) => Date.parse(s.createdAt)), now),
+    currentStreak: dayStreak(sessions.map((s) => Date.parse(s.createdAt)), now, timeZone),
     weeklyGoal: WEEKLY_GOAL,
     recentScores: scores.slice(-TREND_LENGTH),
     skillTrends,
@@ -50,10 +51,27 @@ export function computeProgress(sessions: readonly TrainingCall[], now: number):
   };
 }
 
-/** Consecutive UTC days with practice, ending today, or yesterday when today has none yet. */
-export function dayStreak(times: readonly number[], now: number): number {
-  const days = new Set(times.filter((t) => !Number.isNaN(t)).map((t) => Math.floor(t / DAY_MS)));
-  let day = Math.floor(now / DAY_MS);
+export function isTimeZone(name: string): boolean {
+  try {
+    new Intl.DateTimeFormat("en-US", { timeZone: name });
+    return true;
+  } catch {
+    return false;
+  }
+}
+
+/** A running number of the calendar day an instant falls on in the zone (UTC without one). */
+function dayNumber(time: number, zone: Intl.DateTimeFormat | null): number {
+  if (!zone) return Math.floor(time / DAY_MS);
+  const parts = Object.fromEntries(zone.formatToParts(time).map((part) => [part.type, part.value]));
+  return Math.floor(Date.UTC(Number(parts.year), Number(parts.month) - 1, Number(parts.day)) / DAY_MS);
+}
+
+/** Consecutive days with practice, ending today, or yesterday when today has none yet. */
+export function dayStreak(times: readonly number[], now: number, timeZone?: string): number {
+  const zone = timeZone ? new Intl.DateTimeFormat("en-US", { timeZone, year: "numeric", month: "numeric", day: "numeric" }) : null;
+  const days = new Set(times.filter((t) => !Number.isNaN(t)).map((t) => dayNumber(t, zone)));
+  let day = dayNumber(now, zone);
   if (!days.has(day)) day -= 1;
   let streak = 0;
   while (days.has(day)) {

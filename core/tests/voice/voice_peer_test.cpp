@@ -1,0 +1,206 @@
+// The GStreamer voice peer against the local voice model (werift, a separate WebRTC
+// implementation) over loopback, with the PulseAudio rig as microphone and speaker.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <regex>
+
+#include "support/voice_rig.h"
+#include "voice/gst/gst_voice_peer.h"
+
+namespace zub::voice {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::EventLog;
+using testing::VoiceModelRig;
+using Kind = VoicePeerEvent::Kind;
+
+const char* kSessionUpdate = R"({"type":"session.update","session":{"modalities":["text","audio"],)"
+                             R"("instructions":"## Your Buyer Personality\nYou are very cost-conscious.\n","voice":"alloy",)"
+                             R"("input_audio_transcription":{"model":"whisper-1"},)"
+                             R"("turn_detection":{"type":"server_vad","threshold":0.5,"prefix_padding_ms":300,"silence_duration_ms":800}}})";
+
+// Options without a microphone (the peer sends silence), for tests that need no audio in.
+VoicePeerOptions without_microphone(std::chrono::milliseconds connect_timeout = 15s) {
+  VoicePeerOptions options;
+  options.microphone = false;
+  options.connect_timeout = connect_timeout;
+  return options;
+}
+
+class VoicePeerTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (std::getenv("PULSE_SERVER") == nullptr) return;
+    testing::use_speaker_sink();
+    rig_ = new VoiceModelRig();
+  }
+  static void TearDownTestSuite() {
+    delete rig_;
+    rig_ = nullptr;
+  }
+  void SetUp() override {
+    if (rig_ == nullptr) GTEST_SKIP() << "needs the PulseAudio rig (run through ctest)";
+  }
+
+  // A peer whose offer the model has answered.
+  std::unique_ptr<VoicePeer> connect(EventLog& log, VoicePeerOptions options = {}) {
+    auto made = gst::make_gst_voice_peer(options, log.sink());
+    EXPECT_TRUE(made.is_ok()) << made.error();
+    if (!made.is_ok()) return nullptr;
+    auto peer = std::move(made.value());
+    auto offer = peer->create_offer();
+    EXPECT_TRUE(offer.is_ok()) << offer.error();
+    auto reply = testing::post_offer(rig_->endpoint(), rig_->fresh_token(), offer.value());
+    EXPECT_EQ(reply.status, 201) << reply.body;
+    auto answered = peer->set_answer(reply.body);
+    EXPECT_TRUE(answered.is_ok()) << answered.error();
+    return peer;
+  }
+
+  static std::string transcript_of(EventLog& log, std::size_t index) {
+    return nlohmann::json::parse(log.at(index).text).value("transcript", "");
+  }
+
+  static VoiceModelRig* rig_;
+};
+
+VoiceModelRig* VoicePeerTest::rig_ = nullptr;
+
+// A whole conversation: the channel opens, the buyer greets aloud, the user's spoken sentence
+// comes back transcribed with a reply, a paused microphone is not heard, and closing
+// releases the microphone and ends the model's session.
+TEST_F(VoicePeerTest, HoldsASpokenConversationAndReleasesEverythingOnClose) {
+  EventLog log;
+  testing::SpeakerRecorder speaker;
+  auto peer = connect(log);
+  ASSERT_TRUE(peer);
+  ASSERT_TRUE(log.wait([](auto& e) { return e.kind == Kind::channel_open; }));
+  ASSERT_TRUE(log.wait([](auto& e) { return e.kind == Kind::connection_state && e.text == "connected"; }));
+
+  ASSERT_TRUE(peer->send(kSessionUpdate).is_ok());
+  ASSERT_TRUE(log.wait_message("session.updated"));
+  ASSERT_TRUE(peer->send(R"({"type":"response.create"})").is_ok());
+  auto greeting = log.wait_message("response.audio_transcript.done");
+  ASSERT_TRUE(greeting);
+  EXPECT_EQ(transcript_of(log, *greeting), "Hi, this is Alex from TechCorp Inc. What would you like to discuss with me today?");
+  EXPECT_TRUE(log.wait([](auto& e) { return e.kind == Kind::track_playing; }));
+  EXPECT_TRUE(speaker.wait_voice(8000)) << "half a second of the buyer's voice at the output";
+
+  // Paused: the model hears silence. The sentence after resuming is the first it transcribes.
+  peer->set_microphone_enabled(false);
+  const std::size_t before_pause = log.size();
+  testing::say_into_microphone("tell me about the weather");
+  peer->set_microphone_enabled(true);
+  testing::say_into_microphone("what is your budget for this project");
+  auto heard = log.wait_message("conversation.item.input_audio_transcription.completed", before_pause);
+  ASSERT_TRUE(heard);
+  EXPECT_NE(transcript_of(log, *heard).find("budget"), std::string::npos) << transcript_of(log, *heard);
+  EXPECT_EQ(transcript_of(log, *heard).find("weather"), std::string::npos) << transcript_of(log, *heard);
+  auto answer = log.wait_message("response.audio_transcript.done", *heard);
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(transcript_of(log, *answer), "That sounds expensive. Can you do better on the price?");
+
+  const int with_peer = testing::source_outputs();  // the peer's microphone and the speaker recorder
+  peer->close();
+  peer->close();  // idempotent
+  EXPECT_EQ(testing::source_outputs(), with_peer - 1);
+  EXPECT_TRUE(rig_->wait_session_ended());
+}
+
+// The model going away mid-session reaches the page as a closed channel.
+TEST_F(VoicePeerTest, ReportsTheModelGoingAway) {
+  EventLog log;
+  auto peer = connect(log, without_microphone());
+  ASSERT_TRUE(peer);
+  ASSERT_TRUE(log.wait([](auto& e) { return e.kind == Kind::channel_open; }));
+  rig_->end_sessions();
+  EXPECT_TRUE(log.wait([](auto& e) { return e.kind == Kind::channel_close; }));
+  ASSERT_TRUE(rig_->wait_session_ended());
+  peer->close();
+}
+
+// The SDP exchange refuses what it should, with the core's real offer.
+TEST_F(VoicePeerTest, TheExchangeRefusesMissingExpiredAndForgedTokens) {
+  EventLog log;
+  auto made = gst::make_gst_voice_peer(without_microphone(), log.sink());
+  ASSERT_TRUE(made.is_ok()) << made.error();
+  auto offer = made.value()->create_offer();
+  ASSERT_TRUE(offer.is_ok()) << offer.error();
+  struct Case {
+    std::string name, token;
+    long status;
+  };
+  for (const Case& c : {Case{"no token", "", 401}, Case{"expired", rig_->expired_token, 401},
+                        Case{"forged", "ek_forged", 401}}) {
+    EXPECT_EQ(testing::post_offer(rig_->endpoint(), c.token, offer.value()).status, c.status) << c.name;
+  }
+  EXPECT_EQ(testing::post_offer(rig_->endpoint(), rig_->fresh_token(), "hello").status, 400);
+  made.value()->close();
+}
+
+// Answers that cannot work fail with a reason the page can show.
+TEST_F(VoicePeerTest, AnswersThatCannotWorkFailWithAReason) {
+  {
+    EventLog log;
+    auto made = gst::make_gst_voice_peer(without_microphone(), log.sink());
+    ASSERT_TRUE(made.is_ok());
+    ASSERT_TRUE(made.value()->create_offer().is_ok());
+    auto set = made.value()->set_answer("<html>502 Bad Gateway</html>");
+    ASSERT_FALSE(set.is_ok());
+    EXPECT_NE(set.error().find("not a session description"), std::string::npos) << set.error();
+  }
+  {
+    // A real answer whose candidates point nowhere: ICE never connects.
+    EventLog log;
+    auto made = gst::make_gst_voice_peer(without_microphone(3s), log.sink());
+    ASSERT_TRUE(made.is_ok());
+    auto offer = made.value()->create_offer();
+    ASSERT_TRUE(offer.is_ok());
+    auto reply = testing::post_offer(rig_->endpoint(), rig_->fresh_token(), offer.value());
+    ASSERT_EQ(reply.status, 201);
+    // The model's peer goes before the answer is applied, so no connectivity check ever
+    // comes back from the addresses it names.
+    rig_->end_sessions();
+    ASSERT_TRUE(rig_->wait_session_ended());
+    const std::string unreachable =
+        std::regex_replace(reply.body, std::regex(R"((a=candidate:\S+ \d+ \S+ \d+ )(\S+) (\d+))"), "$1192.0.2.1 9");
+    ASSERT_TRUE(made.value()->set_answer(unreachable).is_ok());
+    auto failed = log.wait([](auto& e) { return e.kind == Kind::failed; });
+    ASSERT_TRUE(failed);
+    EXPECT_NE(log.at(*failed).text.find("connect"), std::string::npos) << log.at(*failed).text;
+    made.value()->close();
+  }
+}
+
+// A microphone is found by its source name or by the description the app lists it under;
+// one that does not exist fails with an audio error.
+TEST_F(VoicePeerTest, OpensTheNamedMicrophoneOrFails) {
+  struct Case {
+    const char* device;
+    bool opens;
+  };
+  for (const Case& c : {Case{"mic.monitor", true}, Case{"Monitor of Null Output", true}, Case{"no-such-device", false}}) {
+    EventLog log;
+    const int before = testing::source_outputs();
+    VoicePeerOptions options;
+    options.device_id = c.device;
+    auto made = gst::make_gst_voice_peer(options, log.sink());
+    if (c.opens) {
+      ASSERT_TRUE(made.is_ok()) << c.device << ": " << made.error();
+      EXPECT_EQ(testing::source_outputs(), before + 1) << c.device;
+      made.value()->close();
+    } else if (made.is_ok()) {
+      // pulsesrc may open the device after the start: then the failure is an event.
+      EXPECT_TRUE(log.wait([](auto& e) { return e.kind == Kind::failed && e.text.rfind("Audio error", 0) == 0; })) << c.device;
+      made.value()->close();
+    } else {
+      EXPECT_EQ(made.error().rfind("Audio error", 0), 0u) << made.error();
+    }
+    EXPECT_EQ(testing::source_outputs(), before) << c.device;
+  }
+}
+
+}  // namespace
+}  // namespace zub::voice

@@ -1,0 +1,2 @@
+// Every console line of the practice area starts with this tag.
+export const LOG = "[Training]";
