@@ -229,7 +229,9 @@ void use_speaker_sink() {
 void say_into_microphone(const std::string& text) {
   const auto wav = std::filesystem::temp_directory_path() / ("zub-voice-" + std::to_string(::getpid()) + ".wav");
   run_text("flite -voice slt -t '" + text + "' -o '" + wav.string() + "'");
-  run_text("paplay --device=mic '" + wav.string() + "'");
+  // PulseAudio's default buffer here: a low latency lets a busy machine cut gaps into the
+  // speech, which the recogniser then mishears.
+  run_text("env -u PULSE_LATENCY_MSEC paplay --device=mic '" + wav.string() + "'");
   std::filesystem::remove(wav);
 }
 
