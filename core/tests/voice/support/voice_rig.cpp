@@ -245,6 +245,8 @@ int source_outputs() {
 SpeakerRecorder::SpeakerRecorder()
     : process_({"parec", "--device=speaker.monitor", "--raw", "--format=s16le", "--rate=16000", "--channels=1"}, true) {}
 
+void SpeakerRecorder::discard() { process_.take_bytes(); }
+
 bool SpeakerRecorder::wait_voice(std::size_t samples, std::chrono::seconds patience) {
   std::size_t loud = 0;
   const auto until = std::chrono::steady_clock::now() + patience;
@@ -255,7 +257,7 @@ bool SpeakerRecorder::wait_voice(std::size_t samples, std::chrono::seconds patie
       if (std::abs(static_cast<int>(s)) > 500) ++loud;
     }
     if (loud >= samples) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   return false;
 }
