@@ -37,7 +37,8 @@ beforeAll(async () => {
   await run("pactl", ["set-default-sink", "speaker"], { env });
   service = await startLocalService({ seed: true });
   cleanups.push(() => service.close());
-  voice = createVoice(pulse.clientEnv);
+  // Sentences still go into the microphone's sink, whatever the default output is.
+  voice = createVoice({ ...pulse.clientEnv, PULSE_SINK: "mic" });
   cleanups.push(() => voice.close());
   const link = await signInInBrowser(`${service.url}/desktop-auth`, demoAccount);
   token = tokenOf(link);

@@ -70,10 +70,10 @@ int main(int argc, char** argv) {
   std::vector<std::int64_t> reply_heard;
   for (int turn = 0; steady_clock::now() - session_start < seconds * 1s; ++turn) {
     const std::size_t from = log.size();
-    speaker.wait_voice(0, 0s);  // forget what the speaker heard so far
     testing::say_into_microphone(kSentences[turn % 4]);
     auto created = log.wait_message("response.created", from);
     if (!created) break;
+    speaker.discard();  // the output is quiet until the reply's first packet, which follows synthesis
     if (speaker.wait_voice(160)) reply_heard.push_back(epoch_ms());  // 10 ms of voice
     log.wait_message("response.done", *created);
   }
@@ -92,12 +92,13 @@ int main(int argc, char** argv) {
     recognition += static_cast<double>(transcribed - stopped);
     speech += static_cast<double>(first_packet - transcribed);
     ours += static_cast<double>(reply_heard[i] - first_packet);
-    std::printf("turn %zu: end of sentence -> reply at output %lld ms (model recognition %lld, model speech %lld, our path %lld)\n",
+    std::printf("turn %zu: end of turn (VAD) -> reply at output %lld ms (model recognition %lld, model speech %lld, our path %lld)\n",
                 i + 1, static_cast<long long>(reply_heard[i] - stopped), static_cast<long long>(transcribed - stopped),
                 static_cast<long long>(first_packet - transcribed), static_cast<long long>(reply_heard[i] - first_packet));
   }
   if (n > 0) {
-    std::printf("mean: recognition %.0f ms, speech %.0f ms, our path %.0f ms\n", recognition / n, speech / n, ours / n);
+    std::printf("mean: recognition %.0f ms, speech %.0f ms, our path %.0f ms; plus the 800 ms of silence that ends a turn\n",
+                recognition / n, speech / n, ours / n);
   }
   std::printf("CPU of the core's side over %.0f s: %.2f s (%.1f%% of one core)\n", wall, cpu, 100.0 * cpu / wall);
   return 0;

@@ -86,7 +86,7 @@ export class RealtimeSession {
     this.recognizer?.stop();
     this.recognizer = null;
     // Closing the channel first tells the app at once (its SCTP stream is reset); the
-    // transport follows once the reset is done (or after 2 s), so the reset is not cut off.
+    // transport follows once the reset is done (or after 5 s), so the reset is not cut off.
     let transportClosed = false;
     const closeTransport = () => {
       if (transportClosed) return;
@@ -94,7 +94,7 @@ export class RealtimeSession {
       void this.pc.close().catch(() => {});
     };
     if (this.channel?.readyState === "open") {
-      setTimeout(closeTransport, 2000).unref();
+      setTimeout(closeTransport, 5000).unref();
       this.channel.stateChanged.subscribe((state) => {
         if (state === "closed") closeTransport();
       });

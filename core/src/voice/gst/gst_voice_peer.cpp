@@ -256,7 +256,9 @@ class GstVoicePeer final : public VoicePeer {
     // without a MID header extension) finds the track.
     const guint32 ssrc = g_random_int_range(1, G_MAXINT32);
     const std::string description =
-        "webrtcbin name=peer bundle-policy=max-bundle " + source +
+        // A 100 ms jitter buffer (webrtcbin's default is 200 ms): loopback and LAN paths need
+        // little, and every millisecond here delays the buyer's answer.
+        "webrtcbin name=peer bundle-policy=max-bundle latency=100 " + source +
         " ! audioconvert ! audioresample ! volume name=mic ! opusenc ! rtpopuspay pt=111"
         " ! application/x-rtp,media=audio,encoding-name=OPUS,payload=111,ssrc=(uint)" + std::to_string(ssrc) +
         " ! peer.";

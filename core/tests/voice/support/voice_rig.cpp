@@ -229,7 +229,9 @@ void use_speaker_sink() {
 void say_into_microphone(const std::string& text) {
   const auto wav = std::filesystem::temp_directory_path() / ("zub-voice-" + std::to_string(::getpid()) + ".wav");
   run_text("flite -voice slt -t '" + text + "' -o '" + wav.string() + "'");
-  run_text("paplay --device=mic '" + wav.string() + "'");
+  // PulseAudio's default buffer here: a low latency lets a busy machine cut gaps into the
+  // speech, which the recogniser then mishears.
+  run_text("env -u PULSE_LATENCY_MSEC paplay --device=mic '" + wav.string() + "'");
   std::filesystem::remove(wav);
 }
 
@@ -243,6 +245,8 @@ int source_outputs() {
 SpeakerRecorder::SpeakerRecorder()
     : process_({"parec", "--device=speaker.monitor", "--raw", "--format=s16le", "--rate=16000", "--channels=1"}, true) {}
 
+void SpeakerRecorder::discard() { process_.take_bytes(); }
+
 bool SpeakerRecorder::wait_voice(std::size_t samples, std::chrono::seconds patience) {
   std::size_t loud = 0;
   const auto until = std::chrono::steady_clock::now() + patience;
@@ -253,7 +257,7 @@ bool SpeakerRecorder::wait_voice(std::size_t samples, std::chrono::seconds patie
       if (std::abs(static_cast<int>(s)) > 500) ++loud;
     }
     if (loud >= samples) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   return false;
 }

@@ -106,6 +106,8 @@ class SpeakerRecorder {
   SpeakerRecorder();
   // Waits until at least `samples` non-silent samples have been heard.
   bool wait_voice(std::size_t samples, std::chrono::seconds patience = kPatience);
+  // Forgets what was recorded so far.
+  void discard();
 
  private:
   ChildProcess process_;
