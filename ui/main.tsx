@@ -11,10 +11,17 @@ import { OnboardingPlaceholder } from "./onboarding/OnboardingPlaceholder";
 import { AppRoot } from "./shell/AppRoot";
 import { AppErrorBoundary } from "./shell/AppErrorBoundary";
 import { createQueryClient } from "./shell/query-client";
+import { isDesktopHost } from "./shell/core-host";
+import { desktopUpdater } from "./update/host-updater";
+import { UpdateBanner } from "./update/UpdateBanner";
+import { UpdateController } from "./update/update-controller";
 import { i18n } from "./i18n/i18n";
 
 const queryClient = createQueryClient();
 const session = new AuthSession();
+// Owned by the app root for the whole run: the first check 5 s after start, then on request.
+const updateController = new UpdateController({ host: desktopUpdater });
+if (isDesktopHost()) updateController.start();
 
 createRoot(document.getElementById("root")!).render(
   <StrictMode>
@@ -26,6 +33,7 @@ createRoot(document.getElementById("root")!).render(
               <AppRoot
                 renderRoutes={(location) => <AppRoutes location={location} />}
                 renderOnboarding={(props) => <OnboardingPlaceholder {...props} />}
+                overlay={<UpdateBanner controller={updateController} />}
               />
             </BrowserRouter>
           </AuthProvider>

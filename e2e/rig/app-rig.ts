@@ -23,6 +23,8 @@ export interface RigOptions {
   env?: Record<string, string>; // extra environment for the app (service URLs, PulseAudio …)
   // Runs before the app starts, with its private home and environment (to install handlers…).
   prepare?: (home: string, env: Record<string, string>) => void;
+  // The program the driver starts, given the private home (an installed launcher…); appBinary by default.
+  binary?: (home: string) => string;
 }
 
 export interface InvokeResult {
@@ -89,7 +91,7 @@ export async function startRig(options: RigOptions = {}): Promise<Rig> {
     await waitForDriver(driverUrl, driver);
 
     const session = await WebDriverSession.create(driverUrl, {
-      binary: appBinary,
+      binary: options.binary?.(home) ?? appBinary,
       args: ["--automation", ...(options.args ?? [])],
     });
     cleanups.push(() => session.delete().then(() => undefined, () => undefined));

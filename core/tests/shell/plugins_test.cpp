@@ -64,7 +64,7 @@ class PluginsTest : public ::testing::Test {
 TEST_F(PluginsTest, ReportsTheAppsIdentity) {
   const std::pair<const char*, json> cases[] = {
       {"plugin:app|name", "Zub"},
-      {"plugin:app|version", "0.4.2"},
+      {"plugin:app|version", ZUB_PROJECT_VERSION},
       {"plugin:app|identifier", "com.zub.app"},
       {"plugin:app|shell_version", "WebKitGTK 2.50.6"},
   };

@@ -34,7 +34,8 @@ struct GtkShell::State {
   std::atomic<int> exit_status{0};
 };
 
-// Runs `task` on the GTK main thread: at once when already there, otherwise soon.
+// Runs `task` on the GTK main thread: at once when already there, otherwise soon; never on
+// another thread. Dropped unrun once the app's main loop has ended.
 void on_main_thread(std::function<void()> task);
 
 // Creates the main window and its web view on first use, otherwise brings it to the front.
