@@ -1,21 +1,14 @@
 # Whole-program flows against the real app in its real window (Xvfb, private session bus,
 # private PulseAudio, the local service, WebKitWebDriver). Each flow starts and stops its own
 # rig. Screenshots land in build/e2e/.
-.PHONY: e2e e2e-repeat e2e-bench e2e-lint e2e-next-build
-E2E_NEXT_VERSION ?= 0.99.0
+.PHONY: e2e e2e-repeat e2e-bench e2e-lint
 E2E_RUNS ?= 5
 
-e2e: core-build speech-build e2e-next-build
+e2e: core-build speech-build
 	cd e2e && npx vitest run
 
-# The update flow's release: the same app built again, reporting a later version.
-e2e-next-build: core-build
-	cd core && cmake --preset $(CORE_PRESET) -B ../build/e2e-next -DZUB_APP_VERSION=$(E2E_NEXT_VERSION) \
-	  -DZUB_BUILD_TESTS=OFF >/dev/null
-	cd core && cmake --build ../build/e2e-next -j2 --target zub
-
 # The flows several times in a row, stopping at the first failure: a check for flakiness.
-e2e-repeat: core-build speech-build e2e-next-build
+e2e-repeat: core-build speech-build
 	cd e2e && for run in $$(seq 1 $(E2E_RUNS)); do \
 	  echo "== e2e run $$run of $(E2E_RUNS)"; npx vitest run || exit 1; done
 

@@ -1,10 +1,13 @@
 // Signed self-update of the installed app: version A is installed into the flow's private
-// data folder, a later build B is published on the local service, and A offers it. A tampered
+// data folder, a later release B is published on the local service, and A offers it. A tampered
 // download is refused with "Update Failed" and A keeps running; "Retry" with the genuine file
 // installs B, which the app restarts into, still signed in.
+//
+// B is A's package with the version stamped anew: the executable's one copy of its version text
+// and the manifest are rewritten (same length), so the flow needs no second build of the app.
 
 import { execFileSync } from "node:child_process";
-import { existsSync, mkdtempSync, readFileSync, readlinkSync, rmSync, writeFileSync } from "node:fs";
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, readlinkSync, renameSync, rmSync, writeFileSync } from "node:fs";
 import { arch, tmpdir } from "node:os";
 import { join } from "node:path";
 import { afterAll, beforeAll, expect, it } from "vitest";
@@ -15,12 +18,28 @@ import { localServiceBinary, startLocalService, type LocalService } from "../rig
 import { pageText, waitUntil } from "../rig/page.ts";
 
 const currentBuild = join(appBinary, "../../../");
-const nextBuild = join(repoRoot, "build/e2e-next");
 const machine = arch() === "x64" ? "x86_64" : arch() === "arm64" ? "aarch64" : arch();
 
-const versionOf = (build: string) => (JSON.parse(readFileSync(join(build, "manifest.json"), "utf8")) as { version: string }).version;
-const versionA = versionOf(currentBuild);
-const versionB = versionOf(nextBuild);
+const versionA = (JSON.parse(readFileSync(join(currentBuild, "manifest.json"), "utf8")) as { version: string }).version;
+// A later version of the same length, so the executable's bytes keep their layout.
+const versionB = versionA.replace(/^(\d+)\./, (_, major: string) => `${Number(major) + 1}.`).padEnd(versionA.length, "0").slice(0, versionA.length);
+
+// Unpacks package A, stamps versionB into its executable and manifest, and packs it as B.
+function stampRelease(packageA: string, packageB: string, work: string): void {
+  const stage = join(work, "stage");
+  mkdirSync(stage);
+  execFileSync("tar", ["-C", stage, "-xzf", packageA]);
+  renameSync(join(stage, versionA), join(stage, versionB));
+  const executable = join(stage, versionB, "zub");
+  const bytes = readFileSync(executable);
+  const from = Buffer.from(`${versionA}\0`);
+  const at = bytes.indexOf(from);
+  if (at < 0 || bytes.indexOf(from, at + 1) >= 0) throw new Error(`expected one "${versionA}" in the executable`);
+  Buffer.from(`${versionB}\0`).copy(bytes, at);
+  writeFileSync(executable, bytes);
+  writeFileSync(join(stage, versionB, "manifest.json"), JSON.stringify({ version: versionB }));
+  execFileSync("tar", ["--format=ustar", "--owner=0", "--group=0", "--numeric-owner", "-C", stage, "-czf", packageB, versionB]);
+}
 
 let service: LocalService;
 let rig: Rig;
@@ -46,7 +65,7 @@ beforeAll(async () => {
   const packageA = join(work, "zub-a.tar.gz");
   const packageB = join(work, "zub-b.tar.gz");
   execFileSync(join(repoRoot, "core/config/package-app"), [currentBuild, packageA]);
-  execFileSync(join(repoRoot, "core/config/package-app"), [nextBuild, packageB]);
+  stampRelease(packageA, packageB, work);
 
   service = await startLocalService({ seed: true });
   const cli = (args: string[]) => execFileSync(localServiceBinary, [...args, "--data-dir", service.dataDir], { encoding: "utf8" });
@@ -89,6 +108,10 @@ it("refuses a tampered download, then installs the genuine one and restarts into
   await waitUntil(session, `document.body.innerText.includes("Update Failed")`, "the failure", 60_000);
   expect(await pageText(session)).toContain("Retry");
   await saveScreenshot(session, "update-failed");
+  // The same banner in the dark theme (the theme store's class on the root).
+  await session.execute(`document.documentElement.classList.add("dark");`);
+  await saveScreenshot(session, "update-failed-dark");
+  await session.execute(`document.documentElement.classList.remove("dark");`);
   expect(driver.output.all).toMatch(new RegExp(`Update ${versionB} refused: the signature does not match`));
   expect(readlinkSync(join(appRoot(), "current"))).toBe(versionA);
   expect(existsSync(join(appRoot(), versionB))).toBe(false);

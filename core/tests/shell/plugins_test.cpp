@@ -127,5 +127,59 @@ TEST_F(PluginsTest, KeepsTheSignInTokenOutOfLogs) {
   EXPECT_EQ(logs.text().find("bearer-secret-123"), std::string::npos);
 }
 
+// A restart asked for during a live call waits until the call has ended.
+TEST(ProcessRestart, WaitsForTheCallToEnd) {
+  FakePlatform platform;
+  std::atomic<bool> call_live{true};
+  std::atomic<int> polls{0};
+  std::promise<void> polled_twice;
+  CommandTable table;
+  register_process(
+      table, platform,
+      [&] {
+        if (++polls == 2) polled_twice.set_value();
+        return call_live.load();
+      },
+      std::chrono::milliseconds(5));
+  testing::RecordingEmitter events;
+  StateRegistry state;
+  boost::asio::thread_pool pool{1};
+  BridgeDispatcher dispatcher{table, state, events, pool.get_executor(), config::is_granted};
+  std::promise<BridgeReply> done;
+  dispatcher.dispatch(R"({"command":"plugin:process|restart"})", [&done](BridgeReply reply) { done.set_value(reply); });
+  polled_twice.get_future().wait();
+  EXPECT_EQ(platform.restarts.load(), 0) << "not while the call is live";
+  call_live = false;
+  EXPECT_TRUE(done.get_future().get().ok);
+  EXPECT_EQ(platform.restarts.load(), 1);
+}
+
+// A command that blocks (a launcher that hangs) runs on the blocking pool: the pool that
+// carries the calls keeps answering meanwhile.
+TEST(BlockingCommands, NeverHoldUpThePool) {
+  CommandTable table;
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  table.add_blocking("plugin:opener|open_url", [released](nlohmann::json, CommandContext) -> boost::asio::awaitable<CommandOutcome> {
+    released.wait();
+    co_return CommandOutcome::ok(nullptr);
+  });
+  table.add("plugin:app|name", [](nlohmann::json, CommandContext) -> boost::asio::awaitable<CommandOutcome> {
+    co_return CommandOutcome::ok("Zub");
+  });
+  testing::RecordingEmitter events;
+  StateRegistry state;
+  boost::asio::thread_pool pool{1};
+  boost::asio::thread_pool blocking{1};
+  BridgeDispatcher dispatcher{table, state, events, pool.get_executor(), config::is_granted, blocking.get_executor()};
+  std::promise<BridgeReply> opened;
+  std::promise<BridgeReply> named;
+  dispatcher.dispatch(R"({"command":"plugin:opener|open_url"})", [&](BridgeReply reply) { opened.set_value(reply); });
+  dispatcher.dispatch(R"({"command":"plugin:app|name"})", [&](BridgeReply reply) { named.set_value(reply); });
+  EXPECT_EQ(named.get_future().get().text, "\"Zub\"") << "answered while the link is still opening";
+  release.set_value();
+  EXPECT_TRUE(opened.get_future().get().ok);
+}
+
 }  // namespace
 }  // namespace zub::shell
