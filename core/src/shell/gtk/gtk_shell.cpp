@@ -145,6 +145,20 @@ void on_main_thread(std::function<void()> task) {
   g_source_unref(source);
 }
 
+void open_main_thread_queue() {
+  std::lock_guard lock(main_thread_queue().mutex);
+  main_thread_queue().main_thread = std::this_thread::get_id();
+  main_thread_queue().closed = false;
+}
+
+void close_main_thread_queue() {
+  {
+    std::lock_guard lock(main_thread_queue().mutex);
+    main_thread_queue().closed = true;
+  }
+  while (g_main_context_pending(nullptr)) g_main_context_iteration(nullptr, FALSE);
+}
+
 GtkShell::GtkShell(ShellRuntime& runtime) : state_(std::make_unique<State>(runtime)) {}
 
 GtkShell::~GtkShell() {
@@ -155,11 +169,7 @@ GtkShell::~GtkShell() {
 
 ShellRunResult GtkShell::run(const ShellContext& context) {
   State& state = *state_;
-  {
-    std::lock_guard lock(main_thread_queue().mutex);
-    main_thread_queue().main_thread = std::this_thread::get_id();
-    main_thread_queue().closed = false;
-  }
+  open_main_thread_queue();
   state.context = &context;
   state.assets = std::make_unique<AssetResolver>(*context.assets);
   state.dispatcher = std::make_unique<BridgeDispatcher>(state.runtime.commands, state.runtime.state,
@@ -188,11 +198,7 @@ ShellRunResult GtkShell::run(const ShellContext& context) {
   state.runtime.events.detach();
   // Close the queue first, then run what was queued before, here on the main thread: no
   // command waits forever, and nothing queued later can reach GTK from another thread.
-  {
-    std::lock_guard lock(main_thread_queue().mutex);
-    main_thread_queue().closed = true;
-  }
-  while (g_main_context_pending(nullptr)) g_main_context_iteration(nullptr, FALSE);
+  close_main_thread_queue();
   if (status != 0 && !state.launched) {
     // GApplication has already said why (bad options, no session bus name); this is the summary.
     return {status, "the application could not start (status " + std::to_string(status) + ")", false};
