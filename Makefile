@@ -17,9 +17,11 @@ include localservice/build.mk
 include localservice/speech.mk
 include e2e/build.mk
 
-# Opens the app against the local service; the service stops when the app exits.
+# Opens the app against the local service; the service stops when the app exits. The app is
+# the optimised build with debug information; `make run CORE_PRESET=debug` runs the debug build.
+run: CORE_PRESET = release
 run: bootstrap ui-build core-build localservice-build speech-build core-install-desktop-file
-	@./scripts/run-app
+	@CORE_PRESET=$(CORE_PRESET) ./scripts/run-app
 
 test: bootstrap
 	$(MAKE) ui-test localservice-test speech-test core-test core-test-sanitizers e2e

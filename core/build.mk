@@ -1,7 +1,7 @@
 # Core targets. The app embeds dist/, so the UI is built first.
-.PHONY: core-build core-test core-lint core-install-desktop-file host-bench
+.PHONY: core-build core-test core-lint core-install-desktop-file host-bench core-package install
 CORE_PRESET ?= debug
-CORE_APP := build/$(CORE_PRESET)/src/lib/zub
+CORE_APP = build/$(CORE_PRESET)/src/lib/zub
 
 core-build: ui-build
 	cd core && cmake --preset $(CORE_PRESET) >/dev/null
@@ -24,3 +24,12 @@ core-install-desktop-file: core-build
 # Start-up time and memory of the app under Xvfb; prints figures.
 host-bench: core-build
 	cd e2e && ZUB_APP=$(ROOT)/$(CORE_APP) npx tsx bench/host-startup.ts 7
+
+# A release package of the optimised build: build/zub-<version>-linux-<arch>.tar.gz.
+core-package: CORE_PRESET = release
+core-package: core-build
+	core/config/package-app build/$(CORE_PRESET) build/zub-linux-$$(uname -m).tar.gz
+
+# Installs that package for the current user under the data folder, with ~/.local/bin/zub.
+install: bootstrap core-package
+	core/config/install-app build/zub-linux-$$(uname -m).tar.gz

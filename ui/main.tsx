@@ -11,11 +11,18 @@ import { OnboardingScreen } from "./onboarding/OnboardingScreen";
 import { AppRoot } from "./shell/AppRoot";
 import { AppErrorBoundary } from "./shell/AppErrorBoundary";
 import { createQueryClient, followWindowFocus } from "./shell/query-client";
+import { isDesktopHost } from "./shell/core-host";
+import { desktopUpdater } from "./update/host-updater";
+import { UpdateBanner } from "./update/UpdateBanner";
+import { UpdateController } from "./update/update-controller";
 import { i18n } from "./i18n/i18n";
 
 const queryClient = createQueryClient();
 followWindowFocus();
 const session = new AuthSession();
+// Owned by the app root for the whole run: the first check 5 s after start, then on request.
+const updateController = new UpdateController({ host: desktopUpdater });
+if (isDesktopHost()) updateController.start();
 
 createRoot(document.getElementById("root")!).render(
   <StrictMode>
@@ -27,6 +34,7 @@ createRoot(document.getElementById("root")!).render(
               <AppRoot
                 renderRoutes={(location) => <AppRoutes location={location} />}
                 renderOnboarding={(props) => <OnboardingScreen {...props} />}
+                overlay={<UpdateBanner controller={updateController} />}
               />
             </BrowserRouter>
           </AuthProvider>

@@ -10,7 +10,7 @@ namespace {
 
 constexpr Identity kIdentity{
     .product_name = "Zub",
-    .version = "0.4.2",
+    .version = ZUB_BUILD_VERSION,
     .identifier = "com.zub.app",
     .description = "Zub - AI-powered sales call assistant",
     .package_name = "zub-desktop",

@@ -25,6 +25,8 @@ export interface RigOptions {
   prepare?: (home: string, env: Record<string, string>) => void;
   // A home kept from an earlier rig (the same profile, as after a restart); left in place on close.
   home?: string;
+  // The program the driver starts, given the private home (an installed launcher…); appBinary by default.
+  binary?: (home: string) => string;
 }
 
 export interface InvokeResult {
@@ -91,7 +93,7 @@ export async function startRig(options: RigOptions = {}): Promise<Rig> {
     await waitForDriver(driverUrl, driver);
 
     const session = await WebDriverSession.create(driverUrl, {
-      binary: appBinary,
+      binary: options.binary?.(home) ?? appBinary,
       args: ["--automation", ...(options.args ?? [])],
     });
     cleanups.push(() => session.delete().then(() => undefined, () => undefined));

@@ -14,6 +14,7 @@ export const localServiceBinary = join(repoRoot, "localservice/bin/localservice"
 
 export interface LocalService {
   url: string; // "http://127.0.0.1:PORT", what the app gets as ZUB_SERVICE_URL
+  dataDir: string; // its database, signing key and published releases
   process: Started; // its output holds one line per request ("POST /api/auth/validate 401 2 ms")
   close(): Promise<void>;
 }
@@ -39,7 +40,7 @@ export async function startLocalService(options: { seed?: boolean } = {}): Promi
       service.output.waitFor(/Local service listening on (http:\/\/127\.0\.0\.1:\d+)/, 30_000, "the local service to listen"),
       exitedEarly,
     ]);
-    return { url, process: service, close };
+    return { url, dataDir, process: service, close };
   } catch (error) {
     await close();
     throw error;

@@ -96,6 +96,7 @@ asio::awaitable<CommandOutcome> start_call(nlohmann::json args, CommandContext c
   ActiveCall call;
   call.session_id = new_uuid_v4();
   call.started_at = format_rfc3339(state->clock->now());
+  call.started_steady = state->clock->steady_now();
   call.sample_rate = config->sample_rate;
   call.channels = config->channels;
 
@@ -113,8 +114,23 @@ asio::awaitable<CommandOutcome> start_call(nlohmann::json args, CommandContext c
   auto strand = asio::make_strand(ctx.executor);
   auto queue = std::make_shared<AudioQueue>(strand);
 
-  start_capture_thread(CaptureParams{state->audio, device.name, queue, call.stop_flag, call.paused, call.sample_rate,
-                                     call.channels, state->timings});
+  CaptureParams capture{state->audio,  device.name,      queue,          call.stop_flag,
+                        call.paused,   call.sample_rate, call.channels, state->timings};
+  const bool capturing =
+      state->start_capture ? state->start_capture(std::move(capture)) : start_capture_thread(std::move(capture));
+  if (!capturing) {
+    // Without a capture thread nothing would ever end this call: free the slot now, or
+    // every later start_call would be refused as "already in progress".
+    {
+      std::lock_guard lock(state->active_call->mutex);
+      if (state->active_call->call && state->active_call->call->session_id == call.session_id) {
+        state->active_call->call.reset();
+      }
+    }
+    queue->close();
+    emit(ctx, "stopped");
+    co_return reject(Error::audio("Could not start audio capture; close other apps using the microphone and try again"));
+  }
 
   StreamingTaskParams stream;
   stream.events = &ctx.events;
@@ -140,7 +156,7 @@ asio::awaitable<CommandOutcome> pause_call(nlohmann::json, CommandContext ctx) {
   call->paused->store(true);
   {
     std::lock_guard lock(call->paused_at->mutex);
-    call->paused_at->value = state->clock->now();
+    call->paused_at->value = state->clock->steady_now();
   }
   call_log().info("Call paused: {}", call->session_id);
   emit(ctx, "paused");
@@ -157,7 +173,7 @@ asio::awaitable<CommandOutcome> resume_call(nlohmann::json, CommandContext ctx) 
     std::lock_guard at_lock(call->paused_at->mutex);  // lock order: paused_at, then paused_total_ms
     std::lock_guard total_lock(call->paused_total_ms->mutex);
     if (call->paused_at->value) {
-      const auto paused_for = state->clock->now() - *call->paused_at->value;
+      const auto paused_for = state->clock->steady_now() - *call->paused_at->value;
       call->paused_total_ms->value += std::chrono::duration_cast<std::chrono::milliseconds>(paused_for).count();
     }
     call->paused_at->value.reset();
@@ -187,15 +203,19 @@ asio::awaitable<CommandOutcome> stop_call(nlohmann::json, CommandContext ctx) {
     std::lock_guard lock(call->segment_count->mutex);
     segments = call->segment_count->value;
   }
+  // Paused time is not talk time, also a pause still open when the call stops. The call has
+  // left the slot, so only stop_call reads these now; lock order: paused_at, then paused_total_ms.
+  const SteadyTime now = state->clock->steady_now();
   std::int64_t paused_ms = 0;
   {
-    std::lock_guard lock(call->paused_total_ms->mutex);
+    std::lock_guard at_lock(call->paused_at->mutex);
+    std::lock_guard total_lock(call->paused_total_ms->mutex);
     paused_ms = call->paused_total_ms->value;
+    if (call->paused_at->value) {
+      paused_ms += std::chrono::duration_cast<std::chrono::milliseconds>(now - *call->paused_at->value).count();
+    }
   }
-  const WallTime now = state->clock->now();
-  const WallTime started = parse_rfc3339(call->started_at).value_or(now);
-  // Only completed pauses count; a pause still open at stop time is talk time.
-  const auto elapsed_ms = std::chrono::duration_cast<std::chrono::milliseconds>(now - started).count();
+  const auto elapsed_ms = std::chrono::duration_cast<std::chrono::milliseconds>(now - call->started_steady).count();
   const double duration_secs = static_cast<double>(elapsed_ms - paused_ms) / 1000.0;
   call_log().info("Call stopped: {} ({:.1f}s, {} segments)", call->session_id, duration_secs, segments);
   co_return resolve(call_result_json(call->session_id, duration_secs, segments));
@@ -234,7 +254,30 @@ void register_call_commands(shell::CommandTable& table) {
   table.add("stop_call", stop_call);
   table.add("pause_call", pause_call);
   table.add("resume_call", resume_call);
-  table.add("get_audio_devices", get_audio_devices);
+  // Listing devices can block on the audio server, so it never runs beside the streaming tasks.
+  table.add_blocking("get_audio_devices", get_audio_devices);
+}
+
+bool call_in_progress(shell::StateRegistry& registry) {
+  auto state = registry.get<CallState>();
+  if (!state) return false;
+  std::lock_guard lock(state->active_call->mutex);
+  return state->active_call->call.has_value();
+}
+
+bool stop_calls_at_exit(shell::StateRegistry& registry, std::chrono::milliseconds limit) {
+  if (auto state = registry.get<CallState>()) {
+    std::optional<ActiveCall> call;
+    {
+      std::lock_guard lock(state->active_call->mutex);
+      call.swap(state->active_call->call);
+    }
+    if (call) {
+      call->stop_flag->store(true);
+      call_log().info("Call stopped at exit: {}", call->session_id);
+    }
+  }
+  return wait_for_capture_threads(limit);
 }
 
 }  // namespace zub::call

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -30,13 +31,14 @@ using SharedFlag = std::shared_ptr<std::atomic<bool>>;
 struct ActiveCall {
   std::string session_id;
   std::string started_at;
+  SteadyTime started_steady{};  // talk time is measured on the monotonic clock
   std::uint32_t sample_rate = 0;
   std::uint16_t channels = 0;
   SharedFlag stop_flag = std::make_shared<std::atomic<bool>>(false);
   SharedFlag paused = std::make_shared<std::atomic<bool>>(false);
   std::shared_ptr<Locked<std::uint64_t>> segment_count = std::make_shared<Locked<std::uint64_t>>();
   std::shared_ptr<Locked<std::int64_t>> paused_total_ms = std::make_shared<Locked<std::int64_t>>();
-  std::shared_ptr<Locked<std::optional<WallTime>>> paused_at = std::make_shared<Locked<std::optional<WallTime>>>();
+  std::shared_ptr<Locked<std::optional<SteadyTime>>> paused_at = std::make_shared<Locked<std::optional<SteadyTime>>>();
 };
 
 // Holds at most one call. Commands and the streaming task's clean-up are its only users.
@@ -55,12 +57,17 @@ struct CallTimings {
   std::chrono::milliseconds capture_poll{100};
 };
 
+struct CaptureParams;
+
 // The engine's state, registered once with the shell.
 struct CallState {
   std::shared_ptr<CallSlot> active_call = std::make_shared<CallSlot>();
   std::shared_ptr<audio::AudioSystem> audio;
   std::shared_ptr<Clock> clock = std::make_shared<SystemClock>();
   CallTimings timings;
+  // Starts a call's capture thread; false when the thread could not be started. Empty: the
+  // real detached thread (tests put a failing starter here).
+  std::function<bool(CaptureParams)> start_capture;
 };
 
 }  // namespace zub::call

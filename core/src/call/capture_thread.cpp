@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -155,19 +156,28 @@ RunningThreads& running_threads() {
 
 }  // namespace
 
-void start_capture_thread(CaptureParams params) {
+bool start_capture_thread(CaptureParams params) {
   RunningThreads& running = running_threads();
   {
     std::lock_guard lock(running.mutex);
     ++running.count;
   }
-  std::thread([params = std::move(params), &running]() mutable {
-    run_capture(std::move(params));  // the moved-to parameter is gone once this statement ends
-    // Notified under the lock, so a waiter that returns can rely on this thread being done with `running`.
+  try {
+    std::thread([params = std::move(params), &running]() mutable {
+      run_capture(std::move(params));  // the moved-to parameter is gone once this statement ends
+      // Notified under the lock, so a waiter that returns can rely on this thread being done with `running`.
+      std::lock_guard lock(running.mutex);
+      --running.count;
+      running.changed.notify_all();
+    }).detach();
+  } catch (const std::system_error& error) {
+    call_log().error("Failed to start the capture thread: {}", error.what());
     std::lock_guard lock(running.mutex);
     --running.count;
     running.changed.notify_all();
-  }).detach();
+    return false;
+  }
+  return true;
 }
 
 bool wait_for_capture_threads(std::chrono::milliseconds limit) {

@@ -29,8 +29,8 @@ struct CaptureParams {
 // The thread's body; returns when capture has ended.
 void run_capture(CaptureParams params);
 
-// Starts run_capture on a detached thread.
-void start_capture_thread(CaptureParams params);
+// Starts run_capture on a detached thread; false when the system refused a new thread.
+bool start_capture_thread(CaptureParams params);
 
 // Waits until every capture thread started by start_capture_thread has finished and let
 // go of what it held; false if some are still running after `limit`. For orderly

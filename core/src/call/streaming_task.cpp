@@ -180,7 +180,13 @@ void clear_slot(const StreamingTaskParams& params) {
   }
 }
 
-asio::awaitable<void> stream(StreamingTaskParams& params) {
+// What the UI has been told so far; an exception must not leave it at "connected".
+struct Reported {
+  bool connected = false;
+  bool stopped = false;
+};
+
+asio::awaitable<void> stream(StreamingTaskParams& params, Reported& reported) {
   const auto url = parse_ws_url(params.url);
   if (!url) {
     const std::string text = "The streaming URL is not a valid ws:// or wss:// URL";
@@ -203,11 +209,19 @@ asio::awaitable<void> stream(StreamingTaskParams& params) {
   }
   auto connection = std::get<std::shared_ptr<WsConnection>>(std::move(outcome));
   emit(params, simple_event("connected"));
+  reported.connected = true;
+
+  // Also when the session throws: the reader must not keep a dead call's socket open.
+  struct DropOnExit {
+    std::shared_ptr<WsConnection> connection;
+    ~DropOnExit() { connection->drop(); }
+  } drop_on_exit{connection};
 
   StreamSession session(params, connection);
   co_await session.run();
 
   emit(params, simple_event("stopped"));
+  reported.stopped = true;
   params.audio->close();  // discards what is left; a capture thread waiting for room goes on
   connection->drop();     // no closing handshake, no end-of-stream message
 }
@@ -215,10 +229,12 @@ asio::awaitable<void> stream(StreamingTaskParams& params) {
 }  // namespace
 
 asio::awaitable<void> run_streaming_task(StreamingTaskParams params) {
+  Reported reported;
   try {
-    co_await stream(params);
+    co_await stream(params, reported);
   } catch (const std::exception& e) {
     call_log().error("Transcription stream failed: {}", scrub_url(e.what(), params.url));
+    if (reported.connected && !reported.stopped) emit(params, simple_event("stopped"));
   }
   params.audio->close();
   clear_slot(params);

@@ -30,7 +30,11 @@ class BeastConnection final : public WsConnection {
  public:
   template <typename... Args>
   explicit BeastConnection(std::shared_ptr<asio::ssl::context> tls, Args&&... args)
-      : tls_(std::move(tls)), ws_(std::forward<Args>(args)...) {}
+      : tls_(std::move(tls)), ws_(std::forward<Args>(args)...) {
+    // One audio event is one frame: the speech service reads a frame as an event, and Beast
+    // would otherwise split every 8 KiB chunk at its 4 KiB write buffer.
+    ws_.auto_fragment(false);
+  }
 
   Ws& ws() { return ws_; }
 

@@ -1,11 +1,15 @@
 #include "lib/run.h"
 
+#include <sys/utsname.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <optional>
 #include <string>
 
 #include "call/call_commands.h"
@@ -19,11 +23,31 @@
 #include "shell/plugins.h"
 #include "voice/gst/gst_voice_peer.h"
 #include "voice/voice_commands.h"
+#include "shell/updater/updater_service.h"
+#include "lib/restart.h"
 
 namespace zub {
 namespace {
 
 const char* environment(const char* name) { return std::getenv(name); }
+
+std::string machine_arch() {
+  utsname names{};
+  return uname(&names) == 0 ? std::string(names.machine) : std::string("unknown");
+}
+
+shell::updater::UpdaterConfig updater_config(const std::optional<shell::updater::InstalledLayout>& layout) {
+  shell::updater::UpdaterConfig updater;
+  updater.endpoint = config::updater_endpoint_template(config::effective_service_urls(environment).service_url);
+  // Like the service URL, the key can be set for a development or test run; an empty key
+  // switches updating off, it never switches verification off.
+  const char* pubkey = environment("ZUB_UPDATE_PUBKEY");
+  updater.pubkey = pubkey != nullptr && *pubkey != '\0' ? pubkey : std::string(config::plugins().updater_pubkey);
+  updater.arch = machine_arch();
+  updater.current_version = std::string(config::identity().version);
+  updater.layout = layout;
+  return updater;
+}
 
 }  // namespace
 
@@ -35,11 +59,15 @@ int run(int argc, char** argv) {
   shell::ShellRuntime runtime;
   shell::gtk::GtkShell shell(runtime);
 
-  // 3. Plug-in services, in this order: open links, deep links, updater, process. The updater
-  // service arrives with the update flow; its operations are already granted.
+  // 3. Plug-in services, in this order: open links, deep links, updater, process.
+  std::error_code no_path;
+  const auto executable = std::filesystem::canonical("/proc/self/exe", no_path);
+  const auto layout = shell::updater::detect_layout(executable);
+  shell::updater::UpdaterService updater(updater_config(layout));
   shell::register_opener(runtime.commands, shell);
   shell::register_deep_links(runtime.commands, runtime.deep_links);
-  shell::register_process(runtime.commands, shell);
+  shell::updater::register_updater(runtime.commands, updater);
+  shell::register_process(runtime.commands, shell, [&runtime] { return call::call_in_progress(runtime.state); });
   shell::register_app_info(runtime.commands, config::identity(), shell);
 
   // 4. The commands.
@@ -54,7 +82,9 @@ int run(int argc, char** argv) {
   shell::register_save_dialog(runtime.commands, save_dialog, chosen_path);
 
   // 5. The set-up step, run once the application exists.
-  runtime.setup_steps.emplace_back([](shell::StateRegistry& state) {
+  runtime.setup_steps.emplace_back([&layout](shell::StateRegistry& state) {
+    shell::logger("zub")->info("Running Zub {} {}", config::identity().version,
+                               layout ? "installed in " + layout->app_root.string() : std::string("(development build)"));
     call::register_call_state(state);
     shell::logger("zub")->info("Zub desktop app initialized");
   });
@@ -64,16 +94,33 @@ int run(int argc, char** argv) {
   const shell::ShellContext context = generate_context(inputs);
 
   // 7 and 9. The event loop, until the app quits.
+  if (auto reason = updater.disabled_reason()) shell::logger("updater")->info("Updates are off: {}", *reason);
   auto result = shell.run(context);
   save_dialog.abandon();
+  updater.cancel();
+  // A call may still run (Ctrl+Q or the window closed mid-call): stop it and let its capture
+  // thread finish before the pools go, since its audio queue belongs to the async pool.
+  if (!call::stop_calls_at_exit(runtime.state, std::chrono::seconds(3))) {
+    shell::logger("zub")->warn("A capture thread was still running at exit");
+  }
   runtime.pool.stop();
   runtime.pool.join();
+  runtime.blocking_pool.stop();
+  runtime.blocking_pool.join();
   if (result.error) fatal("error while running Zub desktop application: " + *result.error);
 
   if (result.restart) {
+    // The installed app restarts into whatever version is current now (an update's), never
+    // replaying the launch's zub:// link.
+    const auto command = restart_command(
+        std::vector<std::string>(argv, argv + argc),
+        layout ? std::optional<std::string>(layout->current_executable().string()) : std::nullopt);
     shell::logger("zub")->info("Starting again with the same arguments");
     std::fflush(stdout);
-    ::execv("/proc/self/exe", argv);
+    std::vector<char*> restart_argv;
+    for (const auto& argument : command.arguments) restart_argv.push_back(const_cast<char*>(argument.c_str()));
+    restart_argv.push_back(nullptr);
+    ::execv(command.program.c_str(), restart_argv.data());
     shell::logger("zub")->error("Could not restart Zub: {}. Start it again from the desktop.", std::strerror(errno));
     return 1;
   }

@@ -45,9 +45,10 @@ std::string command_not_allowed(std::string_view command) {
 }
 
 BridgeDispatcher::BridgeDispatcher(const CommandTable& commands, StateRegistry& state, EventEmitter& events,
-                                   boost::asio::any_io_executor pool, GrantCheck is_granted)
+                                   boost::asio::any_io_executor pool, GrantCheck is_granted,
+                                   boost::asio::any_io_executor blocking_pool)
     : commands_(commands), state_(state), events_(events), pool_(std::move(pool)),
-      is_granted_(std::move(is_granted)) {}
+      blocking_pool_(blocking_pool ? std::move(blocking_pool) : pool_), is_granted_(std::move(is_granted)) {}
 
 void BridgeDispatcher::dispatch(std::string_view request, ReplyFn reply) {
   auto refuse = [&](std::string message) {
@@ -85,8 +86,9 @@ void BridgeDispatcher::dispatch(std::string_view request, ReplyFn reply) {
   if (handler == nullptr) return refuse(command_not_found(name));
   if (!is_granted_(name)) return refuse(command_not_allowed(name));
 
-  CommandContext ctx{pool_, events_, state_};
-  boost::asio::co_spawn(pool_, run_command(*handler, name, std::move(args), ctx),
+  const auto& executor = commands_.is_blocking(name) ? blocking_pool_ : pool_;
+  CommandContext ctx{executor, events_, state_};
+  boost::asio::co_spawn(executor, run_command(*handler, name, std::move(args), ctx),
                         [reply = std::move(reply)](std::exception_ptr error, BridgeReply result) {
                           if (error) result = BridgeReply{false, "The command stopped unexpectedly."};
                           reply(std::move(result));

@@ -29,8 +29,10 @@ class BridgeDispatcher {
   using GrantCheck = std::function<bool(std::string_view command)>;
   using ReplyFn = std::function<void(BridgeReply)>;
 
+  // Commands added with add_blocking run on `blocking_pool`; without one, on `pool` too.
   BridgeDispatcher(const CommandTable& commands, StateRegistry& state, EventEmitter& events,
-                   boost::asio::any_io_executor pool, GrantCheck is_granted);
+                   boost::asio::any_io_executor pool, GrantCheck is_granted,
+                   boost::asio::any_io_executor blocking_pool = {});
 
   // Calls `reply` exactly once: at once for a request refused before it runs, otherwise
   // on a pool thread when the command finishes.
@@ -41,6 +43,7 @@ class BridgeDispatcher {
   StateRegistry& state_;
   EventEmitter& events_;
   boost::asio::any_io_executor pool_;
+  boost::asio::any_io_executor blocking_pool_;
   GrantCheck is_granted_;
 };
 

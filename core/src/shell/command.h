@@ -58,15 +58,31 @@ using CommandHandler =
 // Commands by exact name. Filled during start-up, read-only afterwards.
 class CommandTable {
  public:
-  void add(std::string name, CommandHandler handler) { handlers_[std::move(name)] = std::move(handler); }
+  void add(std::string name, CommandHandler handler) { handlers_[std::move(name)] = {std::move(handler), false}; }
+
+  // A command that may block its thread (a desktop launcher, the keyring, the audio server,
+  // a download): it runs on the shell's pool for blocking work, so it can never hold up the
+  // streaming tasks or stop_call.
+  void add_blocking(std::string name, CommandHandler handler) {
+    handlers_[std::move(name)] = {std::move(handler), true};
+  }
 
   const CommandHandler* find(std::string_view name) const {
     auto it = handlers_.find(std::string(name));
-    return it == handlers_.end() ? nullptr : &it->second;
+    return it == handlers_.end() ? nullptr : &it->second.handler;
+  }
+
+  bool is_blocking(std::string_view name) const {
+    auto it = handlers_.find(std::string(name));
+    return it != handlers_.end() && it->second.blocking;
   }
 
  private:
-  std::map<std::string, CommandHandler> handlers_;
+  struct Entry {
+    CommandHandler handler;
+    bool blocking = false;
+  };
+  std::map<std::string, Entry> handlers_;
 };
 
 }  // namespace zub::shell

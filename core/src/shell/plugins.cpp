@@ -1,5 +1,8 @@
 #include "shell/plugins.h"
 
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/use_awaitable.hpp>
+
 #include "shell/log.h"
 #include "shell/url_rules.h"
 
@@ -32,7 +35,7 @@ CommandOutcome token_outcome(const TokenResult& result, json value) {
 }  // namespace
 
 void register_opener(CommandTable& table, PlatformServices& platform) {
-  table.add("plugin:opener|open_url", [&platform](json args, CommandContext) -> awaitable<CommandOutcome> {
+  table.add_blocking("plugin:opener|open_url", [&platform](json args, CommandContext) -> awaitable<CommandOutcome> {
     const std::string* url = text_argument(args, "url");
     if (url == nullptr) co_return CommandOutcome::error("Missing argument url: pass the link to open as a text.");
     if (auto refusal = refuse_to_open(*url)) {
@@ -50,8 +53,17 @@ void register_deep_links(CommandTable& table, DeepLinkService& deep_links) {
   });
 }
 
-void register_process(CommandTable& table, PlatformServices& platform) {
-  table.add("plugin:process|restart", [&platform](json, CommandContext) -> awaitable<CommandOutcome> {
+void register_process(CommandTable& table, PlatformServices& platform, std::function<bool()> busy,
+                      std::chrono::milliseconds poll) {
+  table.add("plugin:process|restart", [&platform, busy, poll](json, CommandContext ctx) -> awaitable<CommandOutcome> {
+    if (busy && busy()) {
+      logger("shell")->info("Restart waits for the call in progress to end");
+      boost::asio::steady_timer timer(ctx.executor);
+      while (busy()) {
+        timer.expires_after(poll);
+        co_await timer.async_wait(boost::asio::use_awaitable);
+      }
+    }
     logger("shell")->info("Restarting at the UI's request");
     platform.restart();
     co_return CommandOutcome::ok(nullptr);
@@ -73,11 +85,11 @@ void register_app_info(CommandTable& table, const config::Identity& identity, Pl
 }
 
 void register_auth_token(CommandTable& table, TokenStore& store) {
-  table.add("auth_token_get", [&store](json, CommandContext) -> awaitable<CommandOutcome> {
+  table.add_blocking("auth_token_get", [&store](json, CommandContext) -> awaitable<CommandOutcome> {
     auto result = store.get();
     co_return token_outcome(result, result.token ? json(*result.token) : json(nullptr));
   });
-  table.add("auth_token_set", [&store](json args, CommandContext) -> awaitable<CommandOutcome> {
+  table.add_blocking("auth_token_set", [&store](json args, CommandContext) -> awaitable<CommandOutcome> {
     const std::string* token = text_argument(args, "token");
     if (token == nullptr || token->empty()) {
       co_return CommandOutcome::error("Missing argument token: pass the sign-in token as a non-empty text.");
@@ -87,7 +99,7 @@ void register_auth_token(CommandTable& table, TokenStore& store) {
     }
     co_return token_outcome(store.set(*token), nullptr);
   });
-  table.add("auth_token_delete", [&store](json, CommandContext) -> awaitable<CommandOutcome> {
+  table.add_blocking("auth_token_delete", [&store](json, CommandContext) -> awaitable<CommandOutcome> {
     co_return token_outcome(store.remove(), nullptr);
   });
 }

@@ -2,6 +2,9 @@
 // The plug-in services the UI reaches through invoke(), each registered as commands named
 // "plugin:<service>|<operation>", plus the sign-in token commands.
 
+#include <chrono>
+#include <functional>
+
 #include "config/app_config.h"
 #include "shell/command.h"
 #include "shell/deep_links.h"
@@ -17,7 +20,10 @@ void register_opener(CommandTable& table, PlatformServices& platform);
 void register_deep_links(CommandTable& table, DeepLinkService& deep_links);
 
 // plugin:process|restart; plugin:process|exit is registered but never granted to the UI.
-void register_process(CommandTable& table, PlatformServices& platform);
+// While `busy` says true (a live call), a restart waits, checking every `poll`, so an update
+// never cuts a call short.
+void register_process(CommandTable& table, PlatformServices& platform, std::function<bool()> busy = nullptr,
+                      std::chrono::milliseconds poll = std::chrono::milliseconds(500));
 
 // plugin:app|name, version, identifier, shell_version, bundle_type.
 void register_app_info(CommandTable& table, const config::Identity& identity, PlatformServices& platform);

@@ -88,7 +88,8 @@ std::optional<std::string> write_text_file(const std::string& path, const std::s
 }
 
 void register_save_dialog(CommandTable& table, SaveDialog& dialog, ChosenPath& chosen) {
-  table.add("save_file_dialog", [&dialog, &chosen](json args, CommandContext) -> awaitable<CommandOutcome> {
+  // The dialog waits on the user, and the write on the disk: neither may hold up a call's streaming.
+  table.add_blocking("save_file_dialog", [&dialog, &chosen](json args, CommandContext) -> awaitable<CommandOutcome> {
     // A new dialog takes back whatever an earlier one allowed.
     chosen.revoke();
     SaveDialogRequest request{safe_suggested_name(text_or_empty(args, "suggestedName")),
@@ -103,7 +104,7 @@ void register_save_dialog(CommandTable& table, SaveDialog& dialog, ChosenPath& c
     co_return CommandOutcome::ok(*answer.path);
   });
 
-  table.add("write_chosen_file", [&chosen](json args, CommandContext) -> awaitable<CommandOutcome> {
+  table.add_blocking("write_chosen_file", [&chosen](json args, CommandContext) -> awaitable<CommandOutcome> {
     auto path = args.find("path");
     auto contents = args.find("contents");
     if (path == args.end() || !path->is_string() || contents == args.end() || !contents->is_string()) {

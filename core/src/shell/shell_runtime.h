@@ -44,12 +44,14 @@ struct ShellContext {
 };
 
 struct ShellRuntime {
-  explicit ShellRuntime(std::size_t pool_threads = 4) : pool(pool_threads) {}
+  explicit ShellRuntime(std::size_t pool_threads = 4, std::size_t blocking_threads = 4)
+      : pool(pool_threads), blocking_pool(blocking_threads) {}
 
   CommandTable commands;
   StateRegistry state;
   EventHub events;
-  boost::asio::thread_pool pool;
+  boost::asio::thread_pool pool;           // commands and the streaming tasks
+  boost::asio::thread_pool blocking_pool;  // commands added with add_blocking
   DeepLinkService deep_links{std::string(config::plugins().deep_link_scheme), events};
   // Run once the application exists, in the order added.
   std::vector<std::function<void(StateRegistry&)>> setup_steps;

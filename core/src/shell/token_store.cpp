@@ -92,9 +92,14 @@ bool FallbackTokenStore::keyring_usable(const TokenResult& result) {
 
 TokenResult FallbackTokenStore::get() {
   std::lock_guard lock(mutex_);
+  if (in_memory_) return TokenResult::found(in_memory_);
   if (!keyring_unreachable_) {
     auto result = keyring_->get();
-    if (keyring_usable(result) && (result.status != TokenResult::Status::ok || result.token)) return result;
+    if (result.status == TokenResult::Status::interrupted) {
+      logger("shell")->warn("The keyring did not answer ({}); asking it again next time", result.error);
+    } else if (keyring_usable(result) && (result.status != TokenResult::Status::ok || result.token)) {
+      return result;
+    }
   }
   return file_->get();
 }
@@ -103,19 +108,33 @@ TokenResult FallbackTokenStore::set(const std::string& token) {
   std::lock_guard lock(mutex_);
   if (!keyring_unreachable_) {
     auto result = keyring_->set(token);
+    if (result.status == TokenResult::Status::interrupted) {
+      logger("shell")->warn("The keyring did not take the sign-in ({}); keeping it for this run only", result.error);
+      in_memory_ = token;
+      return TokenResult::done();
+    }
     if (keyring_usable(result)) {
       // The keyring now holds the token; an older copy in the file must not outlive it.
-      if (result.status == TokenResult::Status::ok) file_->remove();
+      if (result.status == TokenResult::Status::ok) {
+        file_->remove();
+        in_memory_.reset();
+      }
       return result;
     }
   }
+  in_memory_.reset();
   return file_->set(token);
 }
 
 TokenResult FallbackTokenStore::remove() {
   std::lock_guard lock(mutex_);
+  in_memory_.reset();
   if (!keyring_unreachable_) {
     auto result = keyring_->remove();
+    if (result.status == TokenResult::Status::interrupted) {
+      file_->remove();
+      return TokenResult::failure("The keyring did not answer, so the saved sign-in may remain; sign out again.");
+    }
     if (keyring_usable(result) && result.status == TokenResult::Status::failed) return result;
   }
   return file_->remove();

@@ -11,7 +11,9 @@
 namespace zub::shell {
 
 struct TokenResult {
-  enum class Status { ok, unavailable, failed };
+  // interrupted: the keyring is there but did not answer this time (a prompt that timed out
+  // or was dismissed); unlike unavailable, the next operation tries it again.
+  enum class Status { ok, unavailable, interrupted, failed };
   Status status = Status::ok;
   std::optional<std::string> token;  // for reads
   std::string error;                 // what went wrong, for the log and the user
@@ -19,6 +21,7 @@ struct TokenResult {
   static TokenResult found(std::optional<std::string> value) { return {Status::ok, std::move(value), {}}; }
   static TokenResult done() { return {Status::ok, std::nullopt, {}}; }
   static TokenResult unreachable(std::string why) { return {Status::unavailable, std::nullopt, std::move(why)}; }
+  static TokenResult interrupted(std::string why) { return {Status::interrupted, std::nullopt, std::move(why)}; }
   static TokenResult failure(std::string why) { return {Status::failed, std::nullopt, std::move(why)}; }
 };
 
@@ -44,6 +47,8 @@ class FileTokenStore final : public TokenStore {
 
 // Uses `keyring` until it reports itself unreachable, then `file` for the rest of the run
 // (logged once). Reads look in the file too, so a token kept there earlier is not lost.
+// A keyring that is only interrupted (a prompt timed out or dismissed) keeps a new sign-in
+// in memory for this run and is asked again next time; the token never moves to the file for it.
 class FallbackTokenStore final : public TokenStore {
  public:
   FallbackTokenStore(std::unique_ptr<TokenStore> keyring, std::unique_ptr<TokenStore> file)
@@ -59,6 +64,7 @@ class FallbackTokenStore final : public TokenStore {
   std::unique_ptr<TokenStore> file_;
   std::mutex mutex_;  // serialises whole operations so a set and a get never interleave
   bool keyring_unreachable_ = false;
+  std::optional<std::string> in_memory_;  // a sign-in the keyring has not taken yet
 };
 
 // $XDG_DATA_HOME/zub, else ~/.local/share/zub.

@@ -94,7 +94,8 @@ void register_voice_commands(shell::CommandTable& table, VoicePeerFactory factor
   auto slot = std::make_shared<VoiceSlot>();
   slot->factory = std::move(factory);
 
-  table.add("voice_peer_create_offer", [slot](json args, CommandContext ctx) -> boost::asio::awaitable<CommandOutcome> {
+  // Gathering candidates and tearing a pipeline down wait on GStreamer: off the streaming pool.
+  table.add_blocking("voice_peer_create_offer", [slot](json args, CommandContext ctx) -> boost::asio::awaitable<CommandOutcome> {
     VoicePeerOptions options;
     if (auto label = string_arg(args, "channel_label"); !label.empty()) options.channel_label = label;
     options.microphone = bool_arg(args, "microphone", true);
@@ -151,7 +152,7 @@ void register_voice_commands(shell::CommandTable& table, VoicePeerFactory factor
     co_return CommandOutcome::ok(nullptr);
   });
 
-  table.add("voice_peer_close", [slot](json args, CommandContext ctx) -> boost::asio::awaitable<CommandOutcome> {
+  table.add_blocking("voice_peer_close", [slot](json args, CommandContext ctx) -> boost::asio::awaitable<CommandOutcome> {
     auto [id, peer] = slot->take(string_arg(args, "peer_id"));
     if (!peer) co_return CommandOutcome::error(kNotFound);
     peer->close();

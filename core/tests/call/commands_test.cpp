@@ -186,7 +186,7 @@ TEST_F(CommandsTest, PauseAndResumeAreIdempotent) {
   EXPECT_TRUE(harness.run("stop_call").is_ok());
 }
 
-// Talk time subtracts completed pauses only; the clock is moved by hand.
+// Talk time subtracts every pause, also one still open at the stop; the clock is moved by hand.
 TEST_F(CommandsTest, PauseAccounting) {
   struct Step {
     const char* command;  // or nullptr: only move the clock
@@ -199,7 +199,7 @@ TEST_F(CommandsTest, PauseAccounting) {
   };
   const std::vector<Case> cases = {
       {"60 s call with a completed 10 s pause", {{nullptr, 20s}, {"pause_call", 10s}, {"resume_call", 30s}}, 50.0},
-      {"stopped while paused: the open pause is talk time", {{nullptr, 10s}, {"pause_call", 5s}}, 15.0},
+      {"stopped while paused: the open pause is not talk time", {{nullptr, 10s}, {"pause_call", 5s}}, 10.0},
       {"two pauses", {{"pause_call", 2500ms}, {"resume_call", 1s}, {"pause_call", 1500ms}, {"resume_call", 0s}}, 1.0},
       {"sub-second pauses truncate to whole ms", {{"pause_call", 1234ms}, {"resume_call", 766ms}}, 0.766},
   };
@@ -217,6 +217,42 @@ TEST_F(CommandsTest, PauseAccounting) {
     ASSERT_TRUE(mic->wait_until_closed());
   }
   EXPECT_TRUE(logs.contains("(50.0s, 0 segments)"));
+}
+
+// Talk time follows the monotonic clock: setting the wall clock back an hour mid-call changes nothing.
+TEST_F(CommandsTest, TalkTimeIgnoresWallClockChanges) {
+  start_streaming();
+  harness.clock().advance(30s);
+  harness.clock().set_wall_clock(std::chrono::system_clock::now() - 1h);
+  harness.clock().advance(12s);
+  auto stopped = harness.run("stop_call");
+  ASSERT_TRUE(stopped.is_ok());
+  EXPECT_DOUBLE_EQ(stopped.value()["duration_secs"].get<double>(), 42.0);
+}
+
+// A capture thread that cannot start leaves no call behind: the next start_call works.
+TEST_F(CommandsTest, FailedCaptureStartLeavesNoGhostCall) {
+  harness.state().start_capture = [](CaptureParams) { return false; };
+  auto refused = harness.start(server.url());
+  EXPECT_EQ(refused.error_message(),
+            "Audio error: Could not start audio capture; close other apps using the microphone and try again");
+  EXPECT_TRUE(harness.slot_empty());
+  EXPECT_EQ(harness.events().types(), (std::vector<std::string>{"connecting", "stopped"}));
+
+  harness.state().start_capture = nullptr;
+  start_streaming();
+  EXPECT_TRUE(harness.run("stop_call").is_ok());
+}
+
+// Quitting mid-call: the call is stopped and its capture thread has finished before the
+// harness tears down the async pool (a capture thread outliving it wrote into freed memory).
+TEST_F(CommandsTest, ExitDuringALiveCall) {
+  start_streaming();
+  EXPECT_TRUE(stop_calls_at_exit(harness.registry(), 10s));
+  EXPECT_TRUE(harness.slot_empty());
+  EXPECT_TRUE(mic->wait_until_closed());
+  EXPECT_TRUE(logs.contains("Call stopped at exit: "));
+  EXPECT_TRUE(stop_calls_at_exit(harness.registry(), 10s)) << "nothing to stop is fine too";
 }
 
 // get_audio_devices lists inputs in order; every device named like the default is marked.

@@ -2,7 +2,16 @@
 
 #include <functional>
 
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/detached.hpp>
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/strand.hpp>
+
 #include "call/event_stream.h"
+#include "call/streaming_task.h"
+#include "frame_relay.h"
+#include "recording_emitter.h"
 #include "call_harness.h"
 #include "log_capture.h"
 #include "ws_test_server.h"
@@ -107,6 +116,57 @@ TEST_F(StreamingTest, StreamsAudioAndEmitsTranscripts) {
   ASSERT_TRUE(stopped.is_ok());
   EXPECT_EQ(stopped.value()["transcript_segments"], 1) << "a final result counts once";
   expect_no_secret_leaked();
+}
+
+// Each audio event leaves as exactly one WebSocket frame, never split into continuations.
+TEST_F(StreamingTest, OneFramePerAudioEvent) {
+  testing::FrameRelay relay(server.port());
+  start(relay.url_for(server.url()));
+  ASSERT_TRUE(harness.events().wait_for("connected"));
+  ASSERT_TRUE(mic->wait_until_playing());
+  ASSERT_TRUE(mic->deliver(std::vector<float>(12000, 0.25f)));
+  ASSERT_TRUE(server.wait_for_messages(3));
+  const auto frames = relay.frames();
+  ASSERT_GE(frames.size(), 3u);
+  for (const auto& frame : frames) {
+    EXPECT_EQ(frame.opcode, 2) << "a binary frame, no continuation";
+    EXPECT_TRUE(frame.fin) << "the whole event in one frame";
+  }
+  EXPECT_TRUE(harness.run("stop_call").is_ok());
+}
+
+// A failure inside the stream after "connected" still ends with "stopped" and frees the slot.
+TEST(StreamingFailure, ExceptionAfterConnectedEndsWithStopped) {
+  WsTestServer server;
+  testing::RecordingEmitter events;
+  boost::asio::io_context io;
+  auto strand = boost::asio::make_strand(io);
+  auto slot = std::make_shared<CallSlot>();
+  slot->call.emplace();
+  slot->call->session_id = "s1";
+
+  StreamingTaskParams params;
+  params.events = &events;
+  params.url = server.url();
+  params.session_id = "s1";
+  params.audio = std::make_shared<AudioQueue>(strand);
+  params.stop_flag = slot->call->stop_flag;
+  params.segment_count = slot->call->segment_count;
+  params.slot = slot;
+  params.timings = testing::fast_timings();
+  params.on_chunk_sent = [](std::size_t) { throw std::runtime_error("out of memory"); };
+  audio::PcmBytes chunk(8000, 0);
+  ASSERT_EQ(params.audio->try_push(chunk), AudioQueue::PushResult::Queued);
+
+  auto work = boost::asio::make_work_guard(io);
+  std::thread runner([&io] { io.run(); });
+  boost::asio::co_spawn(strand, run_streaming_task(std::move(params)), boost::asio::detached);
+  EXPECT_TRUE(events.wait_for("stopped"));
+  // The slot is cleared in the same handler that emits "stopped": it is done once the loop stops.
+  io.stop();
+  runner.join();
+  EXPECT_EQ(events.types(), (std::vector<std::string>{"connected", "stopped"}));
+  EXPECT_FALSE(slot->call.has_value());
 }
 
 // Garbage from the server is ignored and the stream carries on.

@@ -28,7 +28,7 @@ TEST(AppContext, CarriesConfigurationAndOverrides) {
   EXPECT_EQ(context.window.width, 1200);
   EXPECT_EQ(context.arguments, (std::vector<std::string>{"zub", "zub://auth-callback"}));
   EXPECT_EQ(context.page.urls.service_url, "http://127.0.0.1:9999");
-  EXPECT_EQ(context.page.version, "0.4.2");
+  EXPECT_EQ(context.page.version, ZUB_PROJECT_VERSION);
   EXPECT_EQ(context.page.platform, "linux");
   EXPECT_FALSE(context.page.arch.empty());
 }

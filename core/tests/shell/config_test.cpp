@@ -32,7 +32,7 @@ TEST(GrantedOperations, CoverWhatTheUiCallsAndNothingElse) {
 
 TEST(AppConfig, DescribesTheAppAndItsWindow) {
   EXPECT_EQ(identity().product_name, "Zub");
-  EXPECT_EQ(identity().version, "0.4.2");
+  EXPECT_EQ(identity().version, ZUB_PROJECT_VERSION);
   EXPECT_EQ(identity().identifier, "com.zub.app");
   EXPECT_EQ(identity().package_name, "zub-desktop");
   const auto& window = main_window();

@@ -64,7 +64,7 @@ class PluginsTest : public ::testing::Test {
 TEST_F(PluginsTest, ReportsTheAppsIdentity) {
   const std::pair<const char*, json> cases[] = {
       {"plugin:app|name", "Zub"},
-      {"plugin:app|version", "0.4.2"},
+      {"plugin:app|version", ZUB_PROJECT_VERSION},
       {"plugin:app|identifier", "com.zub.app"},
       {"plugin:app|shell_version", "WebKitGTK 2.50.6"},
   };
@@ -125,6 +125,60 @@ TEST_F(PluginsTest, KeepsTheSignInTokenOutOfLogs) {
   auto too_long = invoke("auth_token_set", {{"token", std::string(20000, 't')}});
   EXPECT_EQ(too_long.text, "The sign-in token is too long to store (over 16 KiB).");
   EXPECT_EQ(logs.text().find("bearer-secret-123"), std::string::npos);
+}
+
+// A restart asked for during a live call waits until the call has ended.
+TEST(ProcessRestart, WaitsForTheCallToEnd) {
+  FakePlatform platform;
+  std::atomic<bool> call_live{true};
+  std::atomic<int> polls{0};
+  std::promise<void> polled_twice;
+  CommandTable table;
+  register_process(
+      table, platform,
+      [&] {
+        if (++polls == 2) polled_twice.set_value();
+        return call_live.load();
+      },
+      std::chrono::milliseconds(5));
+  testing::RecordingEmitter events;
+  StateRegistry state;
+  boost::asio::thread_pool pool{1};
+  BridgeDispatcher dispatcher{table, state, events, pool.get_executor(), config::is_granted};
+  std::promise<BridgeReply> done;
+  dispatcher.dispatch(R"({"command":"plugin:process|restart"})", [&done](BridgeReply reply) { done.set_value(reply); });
+  polled_twice.get_future().wait();
+  EXPECT_EQ(platform.restarts.load(), 0) << "not while the call is live";
+  call_live = false;
+  EXPECT_TRUE(done.get_future().get().ok);
+  EXPECT_EQ(platform.restarts.load(), 1);
+}
+
+// A command that blocks (a launcher that hangs) runs on the blocking pool: the pool that
+// carries the calls keeps answering meanwhile.
+TEST(BlockingCommands, NeverHoldUpThePool) {
+  CommandTable table;
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  table.add_blocking("plugin:opener|open_url", [released](nlohmann::json, CommandContext) -> boost::asio::awaitable<CommandOutcome> {
+    released.wait();
+    co_return CommandOutcome::ok(nullptr);
+  });
+  table.add("plugin:app|name", [](nlohmann::json, CommandContext) -> boost::asio::awaitable<CommandOutcome> {
+    co_return CommandOutcome::ok("Zub");
+  });
+  testing::RecordingEmitter events;
+  StateRegistry state;
+  boost::asio::thread_pool pool{1};
+  boost::asio::thread_pool blocking{1};
+  BridgeDispatcher dispatcher{table, state, events, pool.get_executor(), config::is_granted, blocking.get_executor()};
+  std::promise<BridgeReply> opened;
+  std::promise<BridgeReply> named;
+  dispatcher.dispatch(R"({"command":"plugin:opener|open_url"})", [&](BridgeReply reply) { opened.set_value(reply); });
+  dispatcher.dispatch(R"({"command":"plugin:app|name"})", [&](BridgeReply reply) { named.set_value(reply); });
+  EXPECT_EQ(named.get_future().get().text, "\"Zub\"") << "answered while the link is still opening";
+  release.set_value();
+  EXPECT_TRUE(opened.get_future().get().ok);
 }
 
 }  // namespace

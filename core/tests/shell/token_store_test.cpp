@@ -66,8 +66,14 @@ TEST(UserDataDir, FollowsXdgDataHomeThenHome) {
 class FakeKeyring final : public TokenStore {
  public:
   explicit FakeKeyring(bool reachable) : reachable_(reachable) {}
-  TokenResult get() override { return reachable_ ? TokenResult::found(value_) : down(); }
+  // The next `count` operations end as a prompt that timed out or was dismissed.
+  void interrupt(int count) { interruptions_ = count; }
+  TokenResult get() override {
+    if (interruptions_ > 0 && interruptions_--) return TokenResult::interrupted("Prompt dismissed");
+    return reachable_ ? TokenResult::found(value_) : down();
+  }
   TokenResult set(const std::string& token) override {
+    if (interruptions_ > 0 && interruptions_--) return TokenResult::interrupted("Prompt dismissed");
     if (!reachable_) return down();
     value_ = token;
     return TokenResult::done();
@@ -86,6 +92,7 @@ class FakeKeyring final : public TokenStore {
     return TokenResult::unreachable("The name org.freedesktop.secrets was not provided");
   }
   bool reachable_;
+  int interruptions_ = 0;
 };
 
 // Without a keyring the token goes to the file, the switch is logged once, the token never.
@@ -126,6 +133,29 @@ TEST(FallbackTokenStore, PrefersTheKeyringAndRetiresTheFile) {
   EXPECT_EQ(store.get().token, "fresh");
   ASSERT_EQ(store.remove().status, TokenResult::Status::ok);
   EXPECT_EQ(keyring_view->value_, std::nullopt);
+}
+
+// A dismissed or timed-out keyring prompt keeps the sign-in in memory for the run, writes no
+// file, and the keyring is asked again next time (and takes the token then).
+TEST(FallbackTokenStore, InterruptedKeyringIsAskedAgain) {
+  testing::TempDir dir;
+  auto file_path = dir.path() / "auth-token";
+  auto keyring = std::make_unique<FakeKeyring>(true);
+  FakeKeyring* keyring_view = keyring.get();
+  FallbackTokenStore store(std::move(keyring), std::make_unique<FileTokenStore>(file_path));
+
+  keyring_view->interrupt(1);
+  ASSERT_EQ(store.set("kept-for-the-run").status, TokenResult::Status::ok);
+  EXPECT_EQ(store.get().token, "kept-for-the-run");
+  EXPECT_FALSE(std::filesystem::exists(file_path)) << "never moved to the file";
+  EXPECT_EQ(keyring_view->value_, std::nullopt);
+
+  ASSERT_EQ(store.set("next").status, TokenResult::Status::ok);
+  EXPECT_EQ(keyring_view->value_, "next") << "the keyring is asked again";
+  keyring_view->interrupt(1);
+  EXPECT_EQ(store.get().status, TokenResult::Status::ok) << "a read that is interrupted finds no token, without failing";
+  EXPECT_EQ(store.get().token, "next");
+  EXPECT_EQ(keyring_view->calls_when_down, 0);
 }
 
 }  // namespace

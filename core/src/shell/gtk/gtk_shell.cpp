@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <future>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "config/app_config.h"
@@ -102,15 +104,59 @@ gint on_local_options(GApplication*, GVariantDict* options, gpointer data) {
 
 }  // namespace
 
+namespace {
+
+// Work handed to the main thread. GTK and WebKit may only be touched there, also while the
+// main loop is ending, so work is never run on the calling thread: it waits in the default
+// main context for the main thread to iterate it. Once the loop is closed for good, new work
+// is dropped unrun; a caller waiting on a promise inside it sees the promise broken at once.
+struct MainThreadQueue {
+  std::mutex mutex;  // guards closed; taken alone
+  bool closed = false;
+  std::thread::id main_thread;
+};
+
+MainThreadQueue& main_thread_queue() {
+  static MainThreadQueue queue;
+  return queue;
+}
+
+}  // namespace
+
 void on_main_thread(std::function<void()> task) {
-  auto* owned = new std::function<void()>(std::move(task));
-  g_main_context_invoke_full(
-      nullptr, G_PRIORITY_DEFAULT,
+  MainThreadQueue& queue = main_thread_queue();
+  std::unique_lock lock(queue.mutex);
+  if (queue.closed) return;
+  if (std::this_thread::get_id() == queue.main_thread) {
+    lock.unlock();
+    task();
+    return;
+  }
+  GSource* source = g_idle_source_new();
+  g_source_set_priority(source, G_PRIORITY_DEFAULT);
+  g_source_set_callback(
+      source,
       [](gpointer data) -> gboolean {
         (*static_cast<std::function<void()>*>(data))();
         return G_SOURCE_REMOVE;
       },
-      owned, [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+      new std::function<void()>(std::move(task)), [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+  g_source_attach(source, nullptr);
+  g_source_unref(source);
+}
+
+void open_main_thread_queue() {
+  std::lock_guard lock(main_thread_queue().mutex);
+  main_thread_queue().main_thread = std::this_thread::get_id();
+  main_thread_queue().closed = false;
+}
+
+void close_main_thread_queue() {
+  {
+    std::lock_guard lock(main_thread_queue().mutex);
+    main_thread_queue().closed = true;
+  }
+  while (g_main_context_pending(nullptr)) g_main_context_iteration(nullptr, FALSE);
 }
 
 GtkShell::GtkShell(ShellRuntime& runtime) : state_(std::make_unique<State>(runtime)) {}
@@ -123,11 +169,13 @@ GtkShell::~GtkShell() {
 
 ShellRunResult GtkShell::run(const ShellContext& context) {
   State& state = *state_;
+  open_main_thread_queue();
   state.context = &context;
   state.assets = std::make_unique<AssetResolver>(*context.assets);
   state.dispatcher = std::make_unique<BridgeDispatcher>(state.runtime.commands, state.runtime.state,
                                                         state.runtime.events, state.runtime.pool.get_executor(),
-                                                        config::is_granted);
+                                                        config::is_granted,
+                                                        state.runtime.blocking_pool.get_executor());
 
   std::vector<char*> argv;
   for (const auto& argument : context.arguments) argv.push_back(const_cast<char*>(argument.c_str()));
@@ -148,8 +196,9 @@ ShellRunResult GtkShell::run(const ShellContext& context) {
 
   int status = g_application_run(G_APPLICATION(state.app), argc, argv.data());
   state.runtime.events.detach();
-  // Work that commands queued for the main thread still runs, so none of them waits forever.
-  while (g_main_context_pending(nullptr)) g_main_context_iteration(nullptr, FALSE);
+  // Close the queue first, then run what was queued before, here on the main thread: no
+  // command waits forever, and nothing queued later can reach GTK from another thread.
+  close_main_thread_queue();
   if (status != 0 && !state.launched) {
     // GApplication has already said why (bad options, no session bus name); this is the summary.
     return {status, "the application could not start (status " + std::to_string(status) + ")", false};
@@ -175,11 +224,16 @@ std::optional<std::string> GtkShell::open_in_browser(const std::string& url) {
     done->set_value("Could not open the link in your browser (" + why +
                     "). Check that a default web browser is set, then try again.");
   });
-  // A launcher that never returns must not hold the command (or the app's exit) forever.
+  // A launcher that never returns must not hold the command forever; at exit the queued work
+  // is dropped, which breaks the promise and ends the wait at once.
   if (answer.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
     return "Your browser did not open the link within 20 seconds; try again, or check the default browser.";
   }
-  return answer.get();
+  try {
+    return answer.get();
+  } catch (const std::future_error&) {
+    return "Zub is closing, so the link was not opened; open it again after the next start.";
+  }
 }
 
 void GtkShell::restart() {

@@ -55,7 +55,13 @@ TokenResult with_timeout(std::chrono::milliseconds timeout, Operation operation)
   }
   g_object_unref(cancellable);
   if (error != nullptr) {
-    result = TokenResult::unreachable(error->message);
+    // A prompt nobody answered (our watchdog cancels it) or one the user dismissed is not a
+    // missing keyring: the caller asks it again later instead of giving up on it.
+    const bool interrupted = g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED) ||
+                             g_error_matches(error, G_IO_ERROR, G_IO_ERROR_TIMED_OUT) ||
+                             g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_NO_REPLY) ||
+                             g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_TIMEOUT);
+    result = interrupted ? TokenResult::interrupted(error->message) : TokenResult::unreachable(error->message);
     g_error_free(error);
   }
   return result;

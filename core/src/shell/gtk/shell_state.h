@@ -34,8 +34,15 @@ struct GtkShell::State {
   std::atomic<int> exit_status{0};
 };
 
-// Runs `task` on the GTK main thread: at once when already there, otherwise soon.
+// Runs `task` on the GTK main thread: at once when already there, otherwise soon; never on
+// another thread. Dropped unrun once the app's main loop has ended.
 void on_main_thread(std::function<void()> task);
+
+// The calling thread becomes the main thread, and work is accepted.
+void open_main_thread_queue();
+
+// Refuses new work, then runs what was queued before, on the calling (main) thread.
+void close_main_thread_queue();
 
 // Creates the main window and its web view on first use, otherwise brings it to the front.
 void present_main_window(GtkShell::State& state);

@@ -28,14 +28,25 @@ class ManualClock final : public Clock {
     std::lock_guard lock(mutex_);
     return now_;
   }
+  SteadyTime steady_now() const override {
+    std::lock_guard lock(mutex_);
+    return steady_now_;
+  }
   void advance(std::chrono::milliseconds by) {
     std::lock_guard lock(mutex_);
     now_ += by;
+    steady_now_ += by;
+  }
+  // A wall-clock change (NTP, the user): talk time must not follow it.
+  void set_wall_clock(WallTime to) {
+    std::lock_guard lock(mutex_);
+    now_ = to;
   }
 
  private:
-  mutable std::mutex mutex_;  // guards now_
+  mutable std::mutex mutex_;  // guards now_ and steady_now_
   WallTime now_ = std::chrono::system_clock::now();
+  SteadyTime steady_now_ = std::chrono::steady_clock::now();
 };
 
 // Shorter waits than the app's, so a test does not sit through them.
@@ -109,6 +120,7 @@ class CallHarness {
   ManualClock& clock() { return *clock_; }
   audio::FakeAudioSystem& audio() { return *audio_; }
   CallState& state() { return *state_; }
+  shell::StateRegistry& registry() { return registry_; }
 
  private:
   boost::asio::io_context io_;

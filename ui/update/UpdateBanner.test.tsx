@@ -1,0 +1,56 @@
+import { act, fireEvent, render, screen } from "@testing-library/react";
+import { describe, expect, it, vi } from "vitest";
+import type { UpdaterHost } from "./host-updater";
+import { UpdateBanner, shownVersion } from "./UpdateBanner";
+import { UpdateController } from "./update-controller";
+
+describe("shownVersion", () => {
+  it.each([
+    ["0.5.0", "0.5.0"],
+    ["v0.5.0", "0.5.0"],
+    ["vv1", "v1"],
+  ])("%s shows as %s", (version, shown) => expect(shownVersion(version)).toBe(shown));
+});
+
+describe("UpdateBanner", () => {
+  function setup(download: UpdaterHost["downloadAndInstall"]) {
+    const host: UpdaterHost = {
+      check: vi.fn(async () => ({ rid: 1, version: "v0.5.0", body: "Fixes", currentVersion: "0.4.2" })),
+      downloadAndInstall: vi.fn(download),
+      restart: vi.fn(async () => undefined),
+    };
+    const controller = new UpdateController({ host, log: () => undefined });
+    render(<UpdateBanner controller={controller} />);
+    return { controller, host };
+  }
+
+  it("offers the update, shows progress, and a failure with Retry", async () => {
+    let emit: Parameters<UpdaterHost["downloadAndInstall"]>[1] = () => undefined;
+    let fail: (error: Error) => void = () => undefined;
+    const { controller } = setup(
+      (_update, onEvent) =>
+        new Promise<void>((_resolve, reject) => {
+          emit = onEvent;
+          fail = reject;
+        }),
+    );
+    expect(screen.queryByText("Update Available")).toBeNull();
+    await act(() => controller.checkForUpdate());
+    expect(screen.getByText("Update Available")).toBeTruthy();
+    expect(screen.getByText("v0.5.0")).toBeTruthy();
+
+    fireEvent.click(screen.getByRole("button", { name: /Download & Install/ }));
+    act(() => {
+      emit({ event: "Started", data: { contentLength: 4 } });
+      emit({ event: "Progress", data: { chunkLength: 1 } });
+    });
+    expect(screen.getByText("Downloading... 25%")).toBeTruthy();
+    expect(screen.queryByRole("button", { name: /Download/ })).toBeNull();
+
+    await act(async () => fail(new Error("bad signature")));
+    expect(await screen.findByText("Update Failed")).toBeTruthy();
+    expect(screen.getByRole("button", { name: /Retry/ })).toBeTruthy();
+    fireEvent.click(screen.getByRole("button", { name: "Dismiss" }));
+    expect(controller.getState().status).toBe("idle");
+  });
+});
