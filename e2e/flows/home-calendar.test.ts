@@ -45,6 +45,14 @@ async function goTo(key: string, path: string, ready: string): Promise<void> {
   await waitUntil(rig.session, `location.pathname === "${path}" && (${ready})`, `the screen at ${path}`);
 }
 
+/** Settings › Integrations, where the calendar rows are. */
+async function openIntegrations(button: "Connect" | "Disconnect"): Promise<void> {
+  const tab = "//button[@role='tab'][contains(., 'Integrations')]";
+  await goTo("5", "/settings", `document.evaluate("${tab}", document, null, 9, null).singleNodeValue`);
+  await rig.session.click(tab);
+  await waitUntil(rig.session, `document.evaluate("${googleRow}//button[.='${button}']", document, null, 9, null).singleNodeValue`, `the ${button} button`);
+}
+
 async function screenshotsInBothThemes(name: string, ready: string): Promise<void> {
   for (const theme of ["light", "dark"] as const) {
     await rig.session.execute(`localStorage.setItem("zub_theme", arguments[0]);`, [theme]);
@@ -81,7 +89,7 @@ describe("the home screen and a connected calendar", () => {
   });
 
   it("connects Google Calendar through the browser and the zub:// link", async () => {
-    await goTo("5", "/settings", `document.evaluate("${googleRow}//button[.='Connect']", document, null, 9, null).singleNodeValue`);
+    await openIntegrations("Connect");
     await rig.session.click(`${googleRow}//button[.='Connect']`);
     await waitUntil(rig.session, `document.body.innerText.includes("Complete in browser…")`, "the pending mark");
     const [consentUrl] = await browser.opened(1);
@@ -147,7 +155,7 @@ describe("the home screen and a connected calendar", () => {
   });
 
   it("disconnects the calendar, and the home screen has no meeting again", async () => {
-    await goTo("5", "/settings", `document.evaluate("${googleRow}//button[.='Disconnect']", document, null, 9, null).singleNodeValue`);
+    await openIntegrations("Disconnect");
     await rig.session.click(`${googleRow}//button[.='Disconnect']`);
     await waitUntil(rig.session, `document.evaluate("${googleRow}//button[.='Connect']", document, null, 9, null).singleNodeValue`, "the Connect button");
     expect(await api("GET", "/api/calendar/status")).toEqual({ connections: [] });

@@ -79,7 +79,11 @@ describe("a call on the live call screen", () => {
   it("prepares a call with a goal", async () => {
     await session().click('nav a[href="/call"]');
     await waitUntil(session(), inPage('[data-testid="preparation-view"]'), "the preparation view");
+    // Type only once the field has the focus: a key that lands on the page itself is a shortcut
+    // ("R" starts the call), and on a busy machine the screen may still be settling in.
+    await settle(session(), 30_000);
     await session().click('[data-testid="goals-card"] input');
+    await waitUntil(session(), `document.activeElement === document.querySelector('[data-testid="goals-card"] input')`, "the goal field to take the focus");
     await session().pressKeys(...GOAL.split(""), ENTER);
     await waitUntil(session(), `${inPage('[data-testid="goals-card"]')}.innerText.includes(${JSON.stringify(GOAL)})`, "the goal in the list");
     await screenshotBothThemes("live-call-screen-preparation");

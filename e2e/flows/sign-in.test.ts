@@ -107,11 +107,11 @@ describe("signing in from a cold start", () => {
     await waitUntil(
       rig.session,
       `document.querySelector('a[aria-current="page"][aria-label="Library (3)"]') &&
-       document.body.innerText.includes("CallLibraryScreen") && !document.querySelector('[aria-label="Next meeting"]')`,
+       document.querySelector("h1")?.textContent === "Call Library" && !document.querySelector('[aria-label="Next meeting"]')`,
       "the call library in place of the home screen",
     );
     expect(await rig.session.url()).toBe("app://localhost/library");
-    await saveScreenshot(rig.session, "library-placeholder");
+    await saveScreenshot(rig.session, "sign-in-library");
   });
 
   it("ignores a sign-in link whose token the service refuses", async () => {
