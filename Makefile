@@ -17,9 +17,12 @@ include localservice/build.mk
 include localservice/speech.mk
 include e2e/build.mk
 
-# Opens the app against the local service; the service stops when the app exits.
-run: bootstrap ui-build core-build localservice-build speech-build core-install-desktop-file
-	@./scripts/run-app
+# Opens the app against the local service; the service stops when the app exits. It opens the
+# optimised build (RUN_PRESET=debug for the debug one); the tests keep using CORE_PRESET.
+RUN_PRESET ?= release
+run: bootstrap ui-build localservice-build speech-build
+	$(MAKE) --no-print-directory CORE_PRESET=$(RUN_PRESET) core-build core-install-desktop-file
+	@CORE_PRESET=$(RUN_PRESET) ./scripts/run-app
 
 test: bootstrap
 	$(MAKE) ui-test localservice-test speech-test core-test core-test-sanitizers e2e
