@@ -100,7 +100,10 @@ async function main() {
   try {
     for (let run = 1; run <= runs; run++) {
       const home = mkdtempSync(join(work, "home-"));
-      const env = { ...appEnvironment(home, display, bus), ZUB_SERVICE_URL: service.url };
+      // WEBKIT_* and JSC_* settings given to the bench reach both windows, for experiments such
+      // as WEBKIT_DISABLE_COMPOSITING_MODE=1 or JSC_useJIT=0.
+      const passed = Object.fromEntries(Object.entries(process.env).filter(([name]) => /^(WEBKIT|JSC)_/.test(name))) as Record<string, string>;
+      const env = { ...appEnvironment(home, display, bus), ...passed, ZUB_SERVICE_URL: service.url };
       const link = await signInInBrowser(`${service.url}/desktop-auth`, demoAccount);
       samples.bare.push(await measure(bare, [], env));
       samples.app.push(await measure(appBinary, [link], env));
