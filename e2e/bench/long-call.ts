@@ -18,13 +18,12 @@ import { descendantsOf } from "../rig/processes.ts";
 import type { TapMessage } from "../rig/stream-tap.ts";
 
 const minutes = Number(process.argv[2] ?? 20);
-const PAUSE_MS = 2000; // silence between two sentences
+const PAUSE_MS = 3000; // silence between two sentences, long enough for the recogniser to end each one
 const SHIFT = "\uE008";
 const SENTENCES = [
   "please send me the pricing proposal by friday",
   "can you send the contract to our legal team",
   "our budget is approved for this year",
-  "we need a demo for the sales team next week",
 ];
 
 interface Memory {
@@ -103,8 +102,10 @@ async function main(): Promise<void> {
     await session.click('nav a[href="/call"]');
     await waitUntil(session, `${inPage('[data-testid="preparation-view"]')}`, "the preparation view");
     await session.click('//button[contains(., "Start Recording")]');
-    await call.log.waitForEvent("connected");
+    await waitUntil(session, inPage('[data-testid="in-call-view"]'), "the in-call view", 60_000);
+    await call.log.waitForEvent("connected", { timeoutMs: 60_000 });
     await call.tap.waitFor((message) => message.kind === "audio", "the first audio from the app");
+    await session.click('//button[contains(., "segments")]'); // opens the transcript panel
 
     const began = Date.now();
     const endsAt = began + minutes * 60_000;
@@ -133,7 +134,7 @@ async function main(): Promise<void> {
     }
     await sleep(3000); // the last sentence's final result
     const late = { app: memoryOf(pids.app), web: memoryOf(pids.web) };
-    const transcript = await session.execute<string>(`return ${inPage('[data-testid="transcript-panel"]')}.innerText;`);
+    const transcript = await session.execute<string>(`return ${inPage('[data-testid="transcript-panel"]')}?.innerText ?? "";`);
     const lags = (await session.execute<number[]>("return window.__inputToPaint;")).sort((a, b) => a - b);
 
     console.log(`long call: ${minutes} min, ${said.length} sentences, one reconnect at ${minutes / 2} min`);
