@@ -101,9 +101,9 @@ async function main() {
     for (let run = 1; run <= runs; run++) {
       const home = mkdtempSync(join(work, "home-"));
       // WEBKIT_* and JSC_* settings given to the bench reach both windows, for experiments such
-      // as WEBKIT_DISABLE_COMPOSITING_MODE=1 or JSC_useJIT=0 (ZUB_COMPOSITING=1 turns the app's
-      // compositing layers back on).
-      const passed = Object.fromEntries(Object.entries(process.env).filter(([name]) => /^(WEBKIT|JSC)_/.test(name))) as Record<string, string>;
+      // as WEBKIT_DISABLE_COMPOSITING_MODE=1 or JSC_useJIT=0 (ZUB_COMPOSITING=0 draws the app
+      // without compositing layers).
+      const passed = Object.fromEntries(Object.entries(process.env).filter(([name]) => /^(WEBKIT|JSC)_|^ZUB_COMPOSITING$/.test(name))) as Record<string, string>;
       const env = { ...appEnvironment(home, display, bus), ...passed, ZUB_SERVICE_URL: service.url };
       const link = await signInInBrowser(`${service.url}/desktop-auth`, demoAccount);
       samples.bare.push(await measure(bare, [], env));

@@ -192,13 +192,12 @@ WebKitWebView* create_web_view(GtkShell::State& state) {
   WebKitSettings* settings = webkit_web_view_get_settings(view);
   webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
   webkit_settings_set_enable_developer_extras(settings, g_getenv("ZUB_DEVTOOLS") != nullptr);
-  // The screens are mostly still, and their few moving marks are small, so the page is drawn
-  // without compositing layers: each layer's tiles cost the web process far more memory (about
-  // 110 MiB on the home screen) than repainting those marks costs CPU. ZUB_COMPOSITING=1 turns
-  // layers back on, for comparing the two.
-  webkit_settings_set_hardware_acceleration_policy(
-      settings, g_getenv("ZUB_COMPOSITING") != nullptr ? WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS
-                                                       : WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  // ZUB_COMPOSITING=0 draws the page without compositing layers: on the home screen under Xvfb
+  // that takes the web process from about 166 to 60 MiB of anonymous memory, and a live call
+  // from 90 % to 18 % of a core. Not the default yet: one window flow waits a minute for it.
+  if (const char* compositing = g_getenv("ZUB_COMPOSITING"); g_strcmp0(compositing, "0") == 0) {
+    webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  }
 
   g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), &state);
   g_signal_connect(view, "create", G_CALLBACK(on_create_window), &state);
