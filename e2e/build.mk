@@ -15,6 +15,7 @@ e2e-repeat: core-build speech-build
 # Figures only: transcript latency from the end of a sentence to the page, and the app's CPU
 # use during a one-minute call.
 e2e-bench: core-build speech-build
+	cd e2e && npx tsx bench/home-memory.ts 3
 	cd e2e && npx tsx bench/transcript-latency.ts && npx tsx bench/live-call-screen-cpu.ts
 	cd e2e && npx tsx bench/review-render.ts
 
@@ -25,3 +26,16 @@ e2e-lint:
 .PHONY: review-bench
 review-bench: core-build
 	cd e2e && npx tsx bench/review-render.ts
+
+# Memory and idle CPU of the signed-in home screen beside a bare GTK + WebKitGTK window.
+.PHONY: home-bench
+home-bench: core-build localservice-build
+	cd e2e && npx tsx bench/home-memory.ts $(HOME_BENCH_RUNS)
+HOME_BENCH_RUNS ?= 3
+
+# A long live call (LONG_CALL_MINUTES, 20 by default) with a reconnect half way: dropped
+# audio, the transcript, memory growth and responsiveness. Figures only; not part of make test.
+.PHONY: e2e-endurance
+LONG_CALL_MINUTES ?= 20
+e2e-endurance: core-build speech-build
+	cd e2e && npx tsx bench/long-call.ts $(LONG_CALL_MINUTES)

@@ -57,6 +57,8 @@ export function appEnvironment(home: string, display: Display, bus: SessionBus):
     XDG_CACHE_HOME: join(home, "cache"),
     XDG_CONFIG_HOME: join(home, "config"),
     ZUB_LOG: "debug",
+    // Benches compare the page drawn with and without compositing layers (ZUB_COMPOSITING=0).
+    ...(process.env.ZUB_COMPOSITING ? { ZUB_COMPOSITING: process.env.ZUB_COMPOSITING } : {}),
   };
 }
 

@@ -1,4 +1,4 @@
-import { motion } from "motion/react";
+import { m } from "motion/react";
 import { Brain, ListChecks, Mic } from "lucide-react";
 import { useTranslation } from "react-i18next";
 
@@ -22,26 +22,26 @@ export function BrandPanel() {
       className="relative hidden w-1/2 flex-col justify-between overflow-hidden bg-gradient-to-br from-primary to-[hsl(142_70%_30%)] p-12 text-white lg:flex"
       data-testid="brand-panel"
     >
-      <DriftingLight className="-left-24 -top-24 h-96 w-96" drift={40} seconds={18} />
-      <DriftingLight className="-bottom-32 right-0 h-[28rem] w-[28rem]" drift={-50} seconds={22} />
+      <SoftLight className="-left-24 -top-24 h-96 w-96" />
+      <SoftLight className="-bottom-32 right-0 h-[28rem] w-[28rem]" />
 
-      <motion.div className="relative flex items-center gap-3" {...appear(0)}>
+      <m.div className="relative flex items-center gap-3" {...appear(0)}>
         <div className="flex h-10 w-10 items-center justify-center rounded-xl bg-white/20 text-xl font-bold">Z</div>
         <span className="text-2xl font-bold">Zub</span>
-      </motion.div>
+      </m.div>
 
       <div className="relative space-y-8">
-        <motion.h2 className="text-4xl font-bold leading-tight" {...appear(1)}>
+        <m.h2 className="text-4xl font-bold leading-tight" {...appear(1)}>
           {t("tagline.line1")}
           <br />
           <span className="text-white/80">{t("tagline.line2")}</span>
-        </motion.h2>
-        <motion.p className="max-w-md text-lg text-white/80" {...appear(2)}>
+        </m.h2>
+        <m.p className="max-w-md text-lg text-white/80" {...appear(2)}>
           {t("description")}
-        </motion.p>
+        </m.p>
         <ul className="space-y-4">
           {FEATURES.map(({ key, icon: Icon }, index) => (
-            <motion.li key={key} className="flex items-center gap-4" {...appear(3 + index)}>
+            <m.li key={key} className="flex items-center gap-4" {...appear(3 + index)}>
               <span className="flex h-11 w-11 shrink-0 items-center justify-center rounded-xl bg-white/15">
                 <Icon className="h-5 w-5" aria-hidden />
               </span>
@@ -49,25 +49,25 @@ export function BrandPanel() {
                 <span className="block font-semibold">{t(`features.${key}.title`)}</span>
                 <span className="block text-sm text-white/75">{t(`features.${key}.description`)}</span>
               </span>
-            </motion.li>
+            </m.li>
           ))}
         </ul>
       </div>
 
-      <motion.p className="relative text-sm text-white/70" {...appear(6)}>
+      <m.p className="relative text-sm text-white/70" {...appear(6)}>
         {t("trustedBy")}
-      </motion.p>
+      </m.p>
     </aside>
   );
 }
 
-function DriftingLight({ className, drift, seconds }: { className: string; drift: number; seconds: number }) {
+// A still patch of light, drawn as a radial gradient: a blurred shape kept moving forever would
+// cost the web process a filtered layer and a core's share of CPU for as long as the screen shows.
+function SoftLight({ className }: { className: string }) {
   return (
-    <motion.div
+    <div
       aria-hidden
-      className={`pointer-events-none absolute rounded-full bg-white/10 blur-3xl ${className}`}
-      animate={{ x: [0, drift, 0], y: [0, -drift / 2, 0] }}
-      transition={{ duration: seconds, repeat: Infinity, ease: "easeInOut" }}
+      className={`pointer-events-none absolute rounded-full bg-[radial-gradient(closest-side,rgb(255_255_255/0.16),transparent)] ${className}`}
     />
   );
 }

@@ -1,6 +1,6 @@
 import { useMemo, type ReactNode } from "react";
 import { AlertCircle, Mic, Sparkles } from "lucide-react";
-import { motion } from "motion/react";
+import { m } from "motion/react";
 import { useTranslation } from "react-i18next";
 import { useNavigate } from "react-router-dom";
 import type { CalendarEvent } from "../api/calendar";
@@ -39,14 +39,14 @@ const EASE = [0.16, 1, 0.3, 1] as const;
 
 function Rise({ index, children, className }: { index: number; children: ReactNode; className?: string }) {
   return (
-    <motion.div
+    <m.div
       className={className}
       initial={{ opacity: 0, y: 16 }}
       animate={{ opacity: 1, y: 0 }}
       transition={{ duration: 0.4, delay: 0.1 + index * 0.08, ease: EASE }}
     >
       {children}
-    </motion.div>
+    </m.div>
   );
 }
 
@@ -109,7 +109,7 @@ export function HomeDashboard({ renderChat }: HomeDashboardProps) {
               className="glass glass-border card-hover group col-span-5 flex cursor-pointer flex-col items-center justify-center gap-4 rounded-2xl p-6 text-center"
             >
               <div className="relative">
-                <span aria-hidden className="absolute -inset-6 rounded-full bg-primary/20 blur-2xl transition-opacity group-hover:opacity-100 opacity-60" />
+                <span aria-hidden className="absolute -inset-6 rounded-full bg-[radial-gradient(closest-side,hsl(var(--primary)/0.28),transparent)] transition-opacity group-hover:opacity-100 opacity-60" />
                 {/* Its clicks, by mouse or keyboard, bubble to the tile, which navigates once. */}
                 <RecordButton isRecording={false} label={t("hero.startRecording")} />
               </div>

@@ -1,6 +1,6 @@
 import { useState } from "react";
 import { ChevronDown, Phone } from "lucide-react";
-import { AnimatePresence, motion } from "motion/react";
+import { AnimatePresence, m } from "motion/react";
 import type { RecentCallItem } from "./dashboard-views";
 
 export interface RecentCallsWidgetProps {
@@ -38,7 +38,7 @@ export function RecentCallsWidget({ items, onOpenCall, onViewAll, formatRelative
       </header>
       <AnimatePresence initial={false}>
         {!collapsed && (
-          <motion.ul
+          <m.ul
             initial={{ height: 0, opacity: 0 }}
             animate={{ height: "auto", opacity: 1 }}
             exit={{ height: 0, opacity: 0 }}
@@ -67,7 +67,7 @@ export function RecentCallsWidget({ items, onOpenCall, onViewAll, formatRelative
                 </button>
               </li>
             ))}
-          </motion.ul>
+          </m.ul>
         )}
       </AnimatePresence>
     </section>

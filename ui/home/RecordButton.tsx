@@ -1,4 +1,4 @@
-import { motion } from "motion/react";
+import { m } from "motion/react";
 
 export interface RecordButtonProps {
   isRecording: boolean;
@@ -22,7 +22,7 @@ export function RecordButton({ isRecording, onClick, disabled, label }: RecordBu
       }`}
     >
       {isRecording && (
-        <motion.span
+        <m.span
           aria-hidden
           className="absolute inset-0 rounded-full border-2 border-red-500"
           initial={{ scale: 1, opacity: 0.8 }}

@@ -1,7 +1,7 @@
 import * as DropdownMenu from "@radix-ui/react-dropdown-menu";
 import { clsx } from "clsx";
 import { Check } from "lucide-react";
-import { motion } from "motion/react";
+import { m } from "motion/react";
 import { setLanguage } from "./i18n";
 import { isUiLanguage, UI_LANGUAGES, type UiLanguage } from "./languages";
 
@@ -20,7 +20,7 @@ export function LanguageChoices({ current, withLabel = false }: LanguageChoicesP
     <DropdownMenu.RadioGroup value={current} onValueChange={(code) => isUiLanguage(code) && setLanguage(code)}>
       {UI_LANGUAGES.map((option, index) => (
         <DropdownMenu.RadioItem key={option.code} value={option.code} asChild>
-          <motion.div
+          <m.div
             initial={{ opacity: 0, y: -4 }}
             animate={{ opacity: 1, y: 0 }}
             transition={{ delay: index * STAGGER_SECONDS, duration: 0.15 }}
@@ -39,7 +39,7 @@ export function LanguageChoices({ current, withLabel = false }: LanguageChoicesP
             <DropdownMenu.ItemIndicator>
               <Check className="size-4" aria-hidden />
             </DropdownMenu.ItemIndicator>
-          </motion.div>
+          </m.div>
         </DropdownMenu.RadioItem>
       ))}
     </DropdownMenu.RadioGroup>

@@ -36,7 +36,7 @@ export function BottomBar({ state, controller, brief, now }: { state: CallContro
   const keyPoints = brief?.keyPoints.slice(0, 3) ?? [];
 
   return (
-    <div className="border-t border-border bg-card/80 backdrop-blur" data-testid="bottom-bar">
+    <div className="border-t border-border bg-card/95" data-testid="bottom-bar">
       <div className="flex flex-wrap items-center gap-2 px-4 py-2">
         <GoalsTracker goals={state.goals} open={goalsOpen} onToggle={() => setGoalsOpen((isOpen) => !isOpen)} now={now} />
         <span className="flex-1" />

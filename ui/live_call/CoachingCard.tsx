@@ -1,6 +1,6 @@
 import { ArrowRightCircle, Compass, Gauge, Lightbulb, Sparkles, TriangleAlert } from "lucide-react";
 import clsx from "clsx";
-import { motion } from "motion/react";
+import { m } from "motion/react";
 import { coachingTypeLook, countdownProgress, healthTone, momentumLabel, TONE_BG, TONE_SOFT, TONE_TEXT } from "./coaching-look";
 
 const ICONS = {
@@ -28,7 +28,7 @@ export function CoachingCard({ message, context, health, momentum, coachingType,
   const healthLook = healthTone(health);
   const momentumText = momentumLabel(momentum);
   return (
-    <motion.section
+    <m.section
       key={message}
       initial={{ opacity: 0, y: 8 }}
       animate={{ opacity: 1, y: 0 }}
@@ -69,6 +69,6 @@ export function CoachingCard({ message, context, health, momentum, coachingType,
           </span>
         )}
       </footer>
-    </motion.section>
+    </m.section>
   );
 }

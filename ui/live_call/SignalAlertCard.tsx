@@ -1,6 +1,6 @@
 import { DollarSign, ShieldAlert, Swords, UserCheck, X } from "lucide-react";
 import clsx from "clsx";
-import { motion } from "motion/react";
+import { m } from "motion/react";
 import type { SignalAlertType } from "./keyword-alerts";
 import { TONE_SOFT, TONE_TEXT, type Tone } from "./coaching-look";
 
@@ -14,7 +14,7 @@ const LOOKS: Record<SignalAlertType, { label: string; tone: Tone; Icon: typeof D
 export function SignalAlertCard({ type, message, quote, onDismiss }: { type: SignalAlertType; message: string; quote: string; onDismiss: () => void }) {
   const { label, tone, Icon } = LOOKS[type];
   return (
-    <motion.div
+    <m.div
       initial={{ opacity: 0, x: -16 }}
       animate={{ opacity: 1, x: 0 }}
       transition={{ duration: 0.3 }}
@@ -31,6 +31,6 @@ export function SignalAlertCard({ type, message, quote, onDismiss }: { type: Sig
       <button type="button" aria-label={`Dismiss ${message}`} onClick={onDismiss} className="rounded p-1 text-muted-foreground hover:text-foreground">
         <X className="h-3.5 w-3.5" aria-hidden />
       </button>
-    </motion.div>
+    </m.div>
   );
 }

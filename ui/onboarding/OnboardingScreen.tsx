@@ -19,7 +19,7 @@ import {
   Zap,
   type LucideIcon,
 } from "lucide-react";
-import { AnimatePresence, motion } from "motion/react";
+import { AnimatePresence, m } from "motion/react";
 import { useEffect, useRef, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { useNavigate } from "react-router-dom";
@@ -337,7 +337,7 @@ export function OnboardingScreen({ onComplete, onSkip, saveContext = saveToServi
 
             <div className="relative min-h-[180px] overflow-hidden">
               <AnimatePresence mode="wait" initial={false} custom={direction}>
-                <motion.div
+                <m.div
                   key={step}
                   custom={direction}
                   initial={{ x: direction * 100, opacity: 0 }}
@@ -346,7 +346,7 @@ export function OnboardingScreen({ onComplete, onSkip, saveContext = saveToServi
                   transition={{ duration: 0.3 }}
                 >
                   {body[step]}
-                </motion.div>
+                </m.div>
               </AnimatePresence>
             </div>
 
@@ -433,34 +433,34 @@ export function OnboardingScreen({ onComplete, onSkip, saveContext = saveToServi
 
       <AnimatePresence>
         {celebrating && (
-          <motion.div
+          <m.div
             key="celebration"
             initial={{ opacity: 0 }}
             animate={{ opacity: 1 }}
             exit={{ opacity: 0 }}
             className="fixed inset-0 z-40 flex flex-col items-center justify-center bg-background/90 backdrop-blur"
           >
-            <motion.span
+            <m.span
               initial={{ scale: 0 }}
               animate={{ scale: 1 }}
               transition={{ type: "spring", stiffness: 260, damping: 16 }}
               className="mb-5 flex size-20 items-center justify-center rounded-full bg-primary text-primary-foreground shadow-xl"
             >
               <Check className="size-10" aria-hidden />
-            </motion.span>
+            </m.span>
             <h2 className="text-2xl font-bold text-foreground">{t("celebration.title")}</h2>
             <p className="mt-2 text-muted-foreground">{t("celebration.subtitle")}</p>
-          </motion.div>
+          </m.div>
         )}
         {offering && (
-          <motion.div
+          <m.div
             key="offer"
             initial={{ opacity: 0 }}
             animate={{ opacity: 1 }}
             exit={{ opacity: 0 }}
             className="fixed inset-0 z-40 flex items-center justify-center bg-background/80 p-6 backdrop-blur"
           >
-            <motion.div
+            <m.div
               role="dialog"
               aria-modal
               aria-labelledby="practice-offer-title"
@@ -492,8 +492,8 @@ export function OnboardingScreen({ onComplete, onSkip, saveContext = saveToServi
               >
                 {tt("onboarding.skip")}
               </button>
-            </motion.div>
-          </motion.div>
+            </m.div>
+          </m.div>
         )}
       </AnimatePresence>
     </div>

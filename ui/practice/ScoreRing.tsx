@@ -1,4 +1,4 @@
-import { motion } from "motion/react";
+import { m } from "motion/react";
 import { clampScore, ringTone } from "./progress-view";
 import { TONE_CLASSES } from "./scenario-catalog";
 
@@ -15,7 +15,7 @@ export function ScoreRing({ score }: { score: number }) {
     <div className="relative h-[120px] w-[120px] shrink-0" role="img" aria-label={`${Math.round(value)}/100`}>
       <svg width={SIZE} height={SIZE} viewBox={`0 0 ${SIZE} ${SIZE}`} className="-rotate-90">
         <circle cx={SIZE / 2} cy={SIZE / 2} r={RADIUS} fill="none" strokeWidth={STROKE} className="stroke-muted" />
-        <motion.circle
+        <m.circle
           cx={SIZE / 2}
           cy={SIZE / 2}
           r={RADIUS}

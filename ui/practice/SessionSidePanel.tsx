@@ -1,5 +1,5 @@
 // The right column of a scored session: the skill breakdown and the suggested next scenarios.
-import { motion } from "motion/react";
+import { m } from "motion/react";
 import { Play } from "lucide-react";
 import { useTranslation } from "react-i18next";
 import type { TrainingAnalysis } from "../api/training";
@@ -31,7 +31,7 @@ export function SessionSidePanel({ analysis, onSuggestion }: SessionSidePanelPro
                 <span className="font-medium tabular-nums">{skill.score}</span>
               </div>
               <div className="h-2 overflow-hidden rounded-full bg-muted">
-                <motion.div
+                <m.div
                   className={`h-full rounded-full ${TONE_CLASSES[skill.tone].bar}`}
                   initial={{ width: 0 }}
                   animate={{ width: `${skill.score}%` }}

@@ -1,7 +1,7 @@
 // The call's goals with a progress bar.
 import { useTranslation } from "react-i18next";
 import { Check } from "lucide-react";
-import { motion } from "motion/react";
+import { m } from "motion/react";
 import clsx from "clsx";
 import type { CallGoal } from "../api/call-types";
 
@@ -18,7 +18,7 @@ export function GoalsCard({ goals }: { goals: readonly CallGoal[] }) {
         </span>
       </header>
       <div className="mb-3 h-1.5 overflow-hidden rounded-full bg-muted">
-        <motion.div
+        <m.div
           className="h-full rounded-full bg-green-500"
           initial={{ width: 0 }}
           animate={{ width: `${(completed / goals.length) * 100}%` }}

@@ -1,7 +1,7 @@
 // The advanced mode body: the switch, the template row, the role and the two prompt texts.
 import { clsx } from "clsx";
 import { Briefcase, Headphones, Search, Wand2, Zap, type LucideIcon } from "lucide-react";
-import { AnimatePresence, motion } from "motion/react";
+import { AnimatePresence, m } from "motion/react";
 import { useId } from "react";
 import { useTranslation } from "react-i18next";
 import { ASSISTANT_MODES, type AdvancedModeConfig, type AdvancedModeTexts, type AssistantMode } from "../api/settings";
@@ -44,7 +44,7 @@ export function AdvancedModeSection({ config, onToggle, onChooseTemplate, onEdit
       <ToggleRow label={t(key("enable"))} description={t(key("enableDescription"))} checked={enabled} onChange={onToggle} />
       <AnimatePresence initial={false}>
         {enabled && config && (
-          <motion.div
+          <m.div
             key="advanced-body"
             initial={{ height: 0, opacity: 0 }}
             animate={{ height: "auto", opacity: 1 }}
@@ -130,7 +130,7 @@ export function AdvancedModeSection({ config, onToggle, onChooseTemplate, onEdit
                 </button>
               </div>
             </div>
-          </motion.div>
+          </m.div>
         )}
       </AnimatePresence>
     </div>

@@ -18,7 +18,7 @@ import {
   Wand2,
   type LucideIcon,
 } from "lucide-react";
-import { motion } from "motion/react";
+import { m } from "motion/react";
 import { useState, type ReactNode } from "react";
 import { useTranslation } from "react-i18next";
 import type { AiPreferences, AssistantMode } from "../api/settings";
@@ -256,7 +256,7 @@ export function SettingsScreen({ integrationsPanel, makeStore, improve, loadDevi
             </div>
           ) : (
             // Only a slide: the panel is never hidden, so nothing waits on an animation to be usable.
-            <motion.div
+            <m.div
               key={tab}
               role="tabpanel"
               initial={{ x: 12 }}
@@ -264,7 +264,7 @@ export function SettingsScreen({ integrationsPanel, makeStore, improve, loadDevi
               transition={{ duration: 0.15, ease: [0.16, 1, 0.3, 1] }}
             >
               {content[tab]}
-            </motion.div>
+            </m.div>
           )}
         </div>
       </div>

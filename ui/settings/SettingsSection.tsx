@@ -2,7 +2,7 @@
 // not remembered between visits.
 import { clsx } from "clsx";
 import { AlertCircle, CheckCircle2, ChevronDown, type LucideIcon } from "lucide-react";
-import { AnimatePresence, motion } from "motion/react";
+import { AnimatePresence, m } from "motion/react";
 import { useId, useState, type ReactNode } from "react";
 
 export interface SettingsSectionProps {
@@ -67,7 +67,7 @@ export function SettingsSection({
       </button>
       <AnimatePresence initial={false}>
         {open && (
-          <motion.div
+          <m.div
             id={bodyId}
             key="body"
             initial={{ height: 0, opacity: 0 }}
@@ -77,7 +77,7 @@ export function SettingsSection({
             className="overflow-hidden"
           >
             <div className="border-t border-border/60 px-5 py-5">{children}</div>
-          </motion.div>
+          </m.div>
         )}
       </AnimatePresence>
     </section>

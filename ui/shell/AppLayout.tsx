@@ -1,6 +1,6 @@
 import { useCallback, useEffect, useRef, useState, type ReactNode } from "react";
 import type { Location } from "react-router-dom";
-import { AnimatePresence, motion } from "motion/react";
+import { AnimatePresence, m } from "motion/react";
 import { useLocation, useNavigate } from "react-router-dom";
 import { useCallIndicator } from "./call-indicator";
 import { CommandPalette } from "./CommandPalette";
@@ -64,7 +64,7 @@ export function AppLayout({ renderRoutes }: { renderRoutes: RenderRoutes }) {
       <Sidebar callActive={callActive} />
       <main className="scrollbar-thin relative z-0 flex-1 overflow-y-auto overflow-x-hidden">
         <AnimatePresence mode="wait" initial={false}>
-          <motion.div
+          <m.div
             key={pathname}
             className="flex min-h-full flex-col"
             initial={{ opacity: 0, y: 8 }}
@@ -73,7 +73,7 @@ export function AppLayout({ renderRoutes }: { renderRoutes: RenderRoutes }) {
             transition={{ duration: 0.25, ease: PAGE_EASE }}
           >
             {renderRoutes(location)}
-          </motion.div>
+          </m.div>
         </AnimatePresence>
       </main>
       <CommandPalette open={paletteOpen} onOpenChange={setPaletteOpen} />
@@ -82,12 +82,8 @@ export function AppLayout({ renderRoutes }: { renderRoutes: RenderRoutes }) {
   );
 }
 
+// The soft colour washes behind every screen, painted as radial gradients on one layer: the
+// same look as blurred shapes, without a filtered layer per shape to keep in memory.
 function DecorativeBackground() {
-  return (
-    <div aria-hidden className="bg-gradient-soft pointer-events-none absolute inset-0 overflow-hidden">
-      <div className="absolute -left-32 -top-32 h-96 w-96 rounded-full bg-primary/12 blur-3xl" />
-      <div className="absolute -right-24 top-1/3 h-80 w-80 rounded-full bg-info/10 blur-3xl" />
-      <div className="absolute -bottom-40 left-1/3 h-96 w-96 rounded-full bg-insight-competitor/8 blur-3xl" />
-    </div>
-  );
+  return <div aria-hidden className="bg-washes pointer-events-none absolute inset-0" />;
 }

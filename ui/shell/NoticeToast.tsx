@@ -1,5 +1,5 @@
 import { useEffect } from "react";
-import { motion } from "motion/react";
+import { m } from "motion/react";
 import { CalendarCheck, CalendarX, X } from "lucide-react";
 import type { NoticeKind } from "../auth/deep-link-handler";
 
@@ -19,7 +19,7 @@ export function NoticeToast({ notice, onClose }: { notice: Notice; onClose: () =
   const success = notice.kind === "success";
   const Icon = success ? CalendarCheck : CalendarX;
   return (
-    <motion.div
+    <m.div
       role={success ? "status" : "alert"}
       initial={{ opacity: 0, y: 16 }}
       animate={{ opacity: 1, y: 0 }}
@@ -40,6 +40,6 @@ export function NoticeToast({ notice, onClose }: { notice: Notice; onClose: () =
       >
         <X className="h-4 w-4" aria-hidden />
       </button>
-    </motion.div>
+    </m.div>
   );
 }

@@ -45,7 +45,7 @@ export function Sidebar({ callActive }: { callActive: boolean }) {
     <Tooltip.Provider delayDuration={200}>
       <nav
         aria-label="Main"
-        className="relative z-10 flex w-16 shrink-0 flex-col items-center gap-2 border-r border-border bg-card/70 py-4 backdrop-blur"
+        className="relative z-10 flex w-16 shrink-0 flex-col items-center gap-2 border-r border-border bg-card/85 py-4"
       >
         <div className="relative mb-4 flex h-10 w-10 items-center justify-center rounded-xl bg-primary text-lg font-bold text-white shadow">
           Z

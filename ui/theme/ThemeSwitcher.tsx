@@ -1,7 +1,6 @@
 import { clsx } from "clsx";
 import { Monitor, Moon, Sun, type LucideIcon } from "lucide-react";
-import { motion } from "motion/react";
-import { useEffect, useId, useRef, type KeyboardEvent } from "react";
+import { useEffect, useRef, type KeyboardEvent } from "react";
 import { followSystemTheme, THEME_PREFERENCES, useTheme, type ThemePreference } from "./theme-store";
 
 // The labels are English in every UI language, like the theme names in most desktop apps.
@@ -11,7 +10,6 @@ const SEGMENTS: Record<ThemePreference, { label: string; icon: LucideIcon }> = {
   system: { label: "System", icon: Monitor },
 };
 
-const HIGHLIGHT_SPRING = { type: "spring", duration: 0.3, bounce: 0.15 } as const;
 
 interface ThemeSwitcherProps {
   className?: string;
@@ -21,7 +19,6 @@ interface ThemeSwitcherProps {
 
 export function ThemeSwitcher({ className, label = "Theme" }: ThemeSwitcherProps) {
   const { preference, setTheme } = useTheme();
-  const highlightId = useId();
   const buttons = useRef<Array<HTMLButtonElement | null>>([]);
 
   // Showing the switcher re-applies the choice and, under "system", follows the OS while shown.
@@ -45,8 +42,16 @@ export function ThemeSwitcher({ className, label = "Theme" }: ThemeSwitcherProps
       role="radiogroup"
       aria-label={label}
       onKeyDown={onKeyDown}
-      className={clsx("grid grid-cols-3 gap-1 rounded-lg border border-border bg-muted p-1", className)}
+      className={clsx("relative grid grid-cols-3 gap-1 rounded-lg border border-border bg-muted p-1", className)}
     >
+      {/* One highlight that slides under the chosen segment: a compositor-run transform, so the
+          page needs no layout-animation code for it. Each segment is a third of the row less
+          the gaps; moving by its own width plus one gap lands on the next one. */}
+      <span
+        aria-hidden
+        className="absolute inset-y-1 left-1 w-[calc((100%-1rem)/3)] rounded-md bg-card shadow-sm transition-transform duration-300 ease-out motion-reduce:transition-none"
+        style={{ transform: `translateX(calc(${THEME_PREFERENCES.indexOf(preference)} * (100% + 0.25rem)))` }}
+      />
       {THEME_PREFERENCES.map((value, index) => {
         const { label: segmentLabel, icon: Icon } = SEGMENTS[value];
         const active = value === preference;
@@ -67,14 +72,6 @@ export function ThemeSwitcher({ className, label = "Theme" }: ThemeSwitcherProps
               active ? "text-foreground" : "text-muted-foreground hover:text-foreground",
             )}
           >
-            {active && (
-              <motion.span
-                layoutId={highlightId}
-                transition={HIGHLIGHT_SPRING}
-                className="absolute inset-0 rounded-md bg-card shadow-sm"
-                aria-hidden
-              />
-            )}
             <Icon className="relative size-4" aria-hidden />
             <span className="relative">{segmentLabel}</span>
           </button>

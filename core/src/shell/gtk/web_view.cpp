@@ -192,6 +192,12 @@ WebKitWebView* create_web_view(GtkShell::State& state) {
   WebKitSettings* settings = webkit_web_view_get_settings(view);
   webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
   webkit_settings_set_enable_developer_extras(settings, g_getenv("ZUB_DEVTOOLS") != nullptr);
+  // ZUB_COMPOSITING=0 draws the page without compositing layers: on the home screen under Xvfb
+  // that takes the web process from about 166 to 60 MiB of anonymous memory, and a live call
+  // from 90 % to 18 % of a core. Not the default yet: one window flow waits a minute for it.
+  if (const char* compositing = g_getenv("ZUB_COMPOSITING"); g_strcmp0(compositing, "0") == 0) {
+    webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  }
 
   g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), &state);
   g_signal_connect(view, "create", G_CALLBACK(on_create_window), &state);

@@ -1,0 +1,138 @@
+// Memory and idle CPU of the app on its signed-in home screen, side by side with a bare GTK +
+// WebKitGTK window that loads a one-line page, alternating in one run on one display. Prints
+// figures, asserts nothing.
+//
+// For each process tree, once the page has loaded and settled: anonymous memory (RssAnon) of
+// the web process, PSS of the whole tree, and the tree's CPU over an idle stretch as a share
+// of one core. The app signs in by the local service's own link, so the home screen shows the
+// seeded account's calls, meetings and practice.
+//
+//   npx tsx bench/home-memory.ts [runs]
+
+import { execFileSync } from "node:child_process";
+import { mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { appBinary, appEnvironment } from "../rig/app-rig.ts";
+import { signInInBrowser } from "../rig/browser-sign-in.ts";
+import { demoAccount } from "../rig/call-rig.ts";
+import { startDisplay, startSessionBus } from "../rig/display.ts";
+import { startLocalService } from "../rig/local-service.ts";
+import { descendantsOf, start, stop } from "../rig/processes.ts";
+
+const runs = Number(process.argv[2] ?? 3);
+const SETTLE_MS = 6000; // the home screen's queries answered and its entrance animations done
+const IDLE_MS = 10_000;
+const CLOCK_TICKS_PER_SECOND = 100; // Linux USER_HZ
+
+interface Sample {
+  webAnonKiB: number;
+  treePssKiB: number;
+  idleCpuPercent: number;
+  idleByProcess: string;
+  startMs: number;
+}
+
+function kib(text: string, field: string): number {
+  const match = text.match(new RegExp(`^${field}:\\s+(\\d+) kB`, "m"));
+  return match ? Number(match[1]) : 0;
+}
+
+function read(path: string): string {
+  try {
+    return readFileSync(path, "utf8");
+  } catch {
+    return ""; // the process ended meanwhile
+  }
+}
+
+function ticks(pid: number): number {
+  const stat = read(`/proc/${pid}/stat`);
+  if (!stat) return 0;
+  const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
+  return Number(fields[11]) + Number(fields[12]);
+}
+
+const tree = (root: number) => [root, ...descendantsOf(root)];
+const comm = (pid: number) => read(`/proc/${pid}/comm`).trim();
+
+async function measure(binary: string, args: string[], env: Record<string, string>): Promise<Sample> {
+  const began = performance.now();
+  const child = start(binary, args, { env });
+  try {
+    await child.output.waitFor(/Page load finished/, 60_000, "the page to finish loading");
+    const startMs = performance.now() - began;
+    await new Promise((resolve) => setTimeout(resolve, SETTLE_MS));
+    const pids = tree(child.child.pid!);
+    const before = pids.map(ticks);
+    await new Promise((resolve) => setTimeout(resolve, IDLE_MS));
+    const shares = pids.map((pid, index) => ((ticks(pid) - before[index]) / CLOCK_TICKS_PER_SECOND / (IDLE_MS / 1000)) * 100);
+    const idleCpuPercent = shares.reduce((sum, share) => sum + share, 0);
+    const idleByProcess = pids.map((pid, index) => `${comm(pid)} ${shares[index].toFixed(1)}`).filter((entry) => !entry.endsWith(" 0.0")).join(", ");
+    const web = pids.find((pid) => comm(pid).startsWith("WebKitWebProces"));
+    return {
+      webAnonKiB: web ? kib(read(`/proc/${web}/status`), "RssAnon") : NaN,
+      treePssKiB: pids.reduce((sum, pid) => sum + kib(read(`/proc/${pid}/smaps_rollup`), "Pss"), 0),
+      idleCpuPercent,
+      idleByProcess,
+      startMs,
+    };
+  } finally {
+    const pids = tree(child.child.pid!);
+    await stop(child.child.pid);
+    for (const pid of pids) await stop(pid, 500);
+  }
+}
+
+const median = (values: number[]) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const mib = (value: number) => `${(value / 1024).toFixed(1)} MiB`;
+
+async function main() {
+  const work = mkdtempSync(join(tmpdir(), "zub-home-bench-"));
+  const bare = join(work, "bare-window");
+  const flags = execFileSync("pkg-config", ["--cflags", "--libs", "gtk+-3.0", "webkit2gtk-4.1"], { encoding: "utf8" }).trim().split(/\s+/);
+  execFileSync("cc", ["-O2", "-o", bare, join(import.meta.dirname, "bare-window/bare-window.c"), ...flags]);
+
+  const display = await startDisplay();
+  const bus = await startSessionBus();
+  const service = await startLocalService({ seed: true });
+  const samples: Record<"app" | "bare", Sample[]> = { app: [], bare: [] };
+  try {
+    for (let run = 1; run <= runs; run++) {
+      const home = mkdtempSync(join(work, "home-"));
+      // WEBKIT_* and JSC_* settings given to the bench reach both windows, for experiments such
+      // as WEBKIT_DISABLE_COMPOSITING_MODE=1 or JSC_useJIT=0 (ZUB_COMPOSITING=0 draws the app
+      // without compositing layers).
+      const passed = Object.fromEntries(Object.entries(process.env).filter(([name]) => /^(WEBKIT|JSC)_|^ZUB_COMPOSITING$/.test(name))) as Record<string, string>;
+      const env = { ...appEnvironment(home, display, bus), ...passed, ZUB_SERVICE_URL: service.url };
+      const link = await signInInBrowser(`${service.url}/desktop-auth`, demoAccount);
+      samples.bare.push(await measure(bare, [], env));
+      samples.app.push(await measure(appBinary, [link], env));
+      const [a, b] = [samples.app.at(-1)!, samples.bare.at(-1)!];
+      console.log(`run ${run}: app web anon ${mib(a.webAnonKiB)}, tree PSS ${mib(a.treePssKiB)}, idle ${a.idleCpuPercent.toFixed(1)} % (${a.idleByProcess}) | ` +
+        `bare web anon ${mib(b.webAnonKiB)}, tree PSS ${mib(b.treePssKiB)}, idle ${b.idleCpuPercent.toFixed(1)} %`);
+    }
+  } finally {
+    await service.close();
+    await bus.close();
+    await display.close();
+    rmSync(work, { recursive: true, force: true });
+  }
+
+  const row = (label: string, pick: (s: Sample) => number, show: (v: number) => string) => {
+    const [a, b] = [median(samples.app.map(pick)), median(samples.bare.map(pick))];
+    console.log(`  ${label.padEnd(30)} ${show(a).padStart(10)}  ${show(b).padStart(10)}  ${(a / b).toFixed(2)}x  (${show(a - b)} more)`);
+  };
+  console.log("");
+  console.log(`signed-in home screen vs bare window, medians over ${runs} runs (${SETTLE_MS / 1000} s settle, ${IDLE_MS / 1000} s idle):`);
+  console.log(`  ${"".padEnd(30)} ${"app".padStart(10)}  ${"bare".padStart(10)}`);
+  row("web process anonymous memory", (s) => s.webAnonKiB, mib);
+  row("PSS of the whole tree", (s) => s.treePssKiB, mib);
+  row("idle CPU, share of one core %", (s) => s.idleCpuPercent, (v) => v.toFixed(1));
+  row("exec -> load-finished ms", (s) => s.startMs, (v) => v.toFixed(0));
+}
+
+main().catch((error) => {
+  console.error(`home memory bench failed: ${error instanceof Error ? error.message : String(error)}`);
+  process.exit(1);
+});

@@ -1,0 +1,165 @@
+// Endurance of a long live call on the live call screen: flite sentences played into the
+// microphone with pauses between them, one lost stream and reconnect half way, and figures
+// printed at the end (no pass/fail):
+// - audio: the stream's chunks per connection and the longest gap between two of them, so a
+//   dropped chunk shows as a gap well above the chunk length;
+// - transcript: how many of the sentences said have (most of) their words on the screen;
+// - memory: anonymous memory and PSS of the app and its web process at the 10 % mark of the
+//   call and at its end, and their growth between the two;
+// - responsiveness: a key press to the next painted frame in the in-call view, sampled
+//   through the call.
+//
+//   npx tsx bench/long-call.ts [minutes]     (20 by default)
+
+import { readFileSync } from "node:fs";
+import { startCallRig, type CallRig } from "../rig/call-rig.ts";
+import { waitUntil } from "../rig/page.ts";
+import { descendantsOf } from "../rig/processes.ts";
+import type { TapMessage } from "../rig/stream-tap.ts";
+
+const minutes = Number(process.argv[2] ?? 20);
+const PAUSE_MS = 3000; // silence between two sentences, long enough for the recogniser to end each one
+const SHIFT = "\uE008";
+const SENTENCES = [
+  "please send me the pricing proposal by friday",
+  "can you send the contract to our legal team",
+  "our budget is approved for this year",
+];
+
+interface Memory {
+  anonKiB: number;
+  pssKiB: number;
+}
+
+function kib(text: string, field: string): number {
+  return Number(text.match(new RegExp(`^${field}:\\s+(\\d+) kB`, "m"))?.[1] ?? NaN);
+}
+
+function memoryOf(pid: number | undefined): Memory {
+  if (!pid) return { anonKiB: NaN, pssKiB: NaN };
+  return { anonKiB: kib(readFileSync(`/proc/${pid}/status`, "utf8"), "RssAnon"), pssKiB: kib(readFileSync(`/proc/${pid}/smaps_rollup`, "utf8"), "Pss") };
+}
+
+function processNamed(root: number, name: string): number | undefined {
+  return descendantsOf(root).find((pid) => {
+    try {
+      return readFileSync(`/proc/${pid}/comm`, "utf8").trim() === name;
+    } catch {
+      return false;
+    }
+  });
+}
+
+const words = (text: string) => text.toLowerCase().split(/\s+/).filter(Boolean);
+const heard = (sentence: string, text: string) => {
+  const shown = new Set(words(text));
+  return words(sentence).filter((word) => shown.has(word)).length / words(sentence).length >= 0.8;
+};
+const inPage = (selector: string) => `document.querySelector(${JSON.stringify(selector)})`;
+const sleep = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms));
+const mib = (value: number) => `${(value / 1024).toFixed(1)} MiB`;
+
+// Sends the screen's streaming sessions through the tap, so the bench can watch and cut them.
+async function routeStreamThroughTap(call: CallRig): Promise<void> {
+  await call.app.session.execute(
+    `const tapOrigin = arguments[0];
+     const original = window.fetch.bind(window);
+     window.fetch = async (input, init) => {
+       const response = await original(input, init);
+       if (!String(input).endsWith("/api/transcription/session") || !response.ok) return response;
+       const body = await response.json();
+       const url = new URL(body.websocketUrl);
+       body.websocketUrl = tapOrigin + url.pathname + url.search;
+       return new Response(JSON.stringify(body), { status: response.status, headers: { "Content-Type": "application/json" } });
+     };
+     window.__inputToPaint = [];
+     addEventListener("keydown", (event) => {
+       const pressed = event.timeStamp;
+       requestAnimationFrame(() => setTimeout(() => window.__inputToPaint.push(performance.now() - pressed)));
+     }, true);`,
+    [call.tap.through("ws://x/").replace(/\/$/, "")],
+  );
+}
+
+function audioFigures(messages: TapMessage[]) {
+  const byConnection = new Map<number, number[]>();
+  for (const message of messages) if (message.kind === "audio") byConnection.set(message.connection, [...(byConnection.get(message.connection) ?? []), message.at]);
+  return [...byConnection.entries()].map(([connection, times]) => {
+    const gaps = times.slice(1).map((at, index) => at - times[index]);
+    const sorted = [...gaps].sort((a, b) => a - b);
+    return { connection, chunks: times.length, medianGapMs: sorted[Math.floor(sorted.length / 2)] ?? 0, longestGapMs: sorted.at(-1) ?? 0 };
+  });
+}
+
+async function main(): Promise<void> {
+  const call = await startCallRig();
+  try {
+    const session = call.app.session;
+    const driverPid = call.app.driver.child.pid!;
+    const pids = { app: processNamed(driverPid, "zub"), web: processNamed(driverPid, "WebKitWebProces") };
+    await routeStreamThroughTap(call);
+
+    await session.click('nav a[href="/call"]');
+    await waitUntil(session, `${inPage('[data-testid="preparation-view"]')}`, "the preparation view");
+    await session.click('//button[contains(., "Start Recording")]');
+    await waitUntil(session, inPage('[data-testid="in-call-view"]'), "the in-call view", 60_000);
+    await call.log.waitForEvent("connected", { timeoutMs: 60_000 });
+    await call.tap.waitFor((message) => message.kind === "audio", "the first audio from the app");
+    await session.click('//button[contains(., "segments")]'); // opens the transcript panel
+
+    const began = Date.now();
+    const endsAt = began + minutes * 60_000;
+    const reconnectAt = began + (minutes * 60_000) / 2;
+    const earlyMarkAt = began + (minutes * 60_000) / 10;
+    let early: Record<string, Memory> | undefined;
+    let reconnected = false;
+    const said: string[] = [];
+    for (let index = 0; Date.now() < endsAt; index++) {
+      const sentence = SENTENCES[index % SENTENCES.length];
+      await call.voice.say(sentence);
+      said.push(sentence);
+      await session.pressKeys(SHIFT);
+      await sleep(PAUSE_MS);
+      if (!early && Date.now() >= earlyMarkAt) early = { app: memoryOf(pids.app), web: memoryOf(pids.web) };
+      if (!reconnected && Date.now() >= reconnectAt) {
+        const from = call.log.entries.length;
+        call.tap.dropConnections();
+        await call.log.waitForEvent("stopped", { from });
+        await waitUntil(session, inPage('[data-testid="connection-lost"]'), "the connection-lost panel");
+        await session.click('//button[contains(., "Reconnect Transcription")]');
+        await call.log.waitForEvent("connected", { from });
+        await waitUntil(session, `!${inPage('[data-testid="connection-lost"]')}`, "the call running again");
+        reconnected = true;
+      }
+    }
+    await sleep(3000); // the last sentence's final result
+    const late = { app: memoryOf(pids.app), web: memoryOf(pids.web) };
+    const transcript = await session.execute<string>(`return ${inPage('[data-testid="transcript-panel"]')}?.innerText ?? "";`);
+    const lags = (await session.execute<number[]>("return window.__inputToPaint;")).sort((a, b) => a - b);
+
+    console.log(`long call: ${minutes} min, ${said.length} sentences, one reconnect at ${minutes / 2} min`);
+    for (const { connection, chunks, medianGapMs, longestGapMs } of audioFigures(call.tap.messages)) {
+      console.log(`  audio, connection ${connection}: ${chunks} chunks, median gap ${medianGapMs.toFixed(0)} ms, longest gap ${longestGapMs.toFixed(0)} ms`);
+    }
+    const missing = said.filter((sentence, index) => said.indexOf(sentence) === index && !heard(sentence, transcript));
+    console.log(`  transcript: every distinct sentence shown: ${missing.length === 0 ? "yes" : `no, missing ${missing.map((s) => `"${s}"`).join(", ")}`}; ` +
+      `${transcript.split("\n").filter(Boolean).length} lines on the screen, ` +
+      `${call.log.entries.filter((entry) => entry.kind === "event" && (entry.payload as { type?: string; segment?: { is_final?: boolean } }).type === "transcript" && (entry.payload as { segment?: { is_final?: boolean } }).segment?.is_final).length} final results for ${said.length} sentences said`);
+    for (const name of ["app", "web"] as const) {
+      const [a, b] = [early?.[name], late[name]];
+      if (!a) continue;
+      console.log(`  ${name.padEnd(4)} anon ${mib(a.anonKiB)} -> ${mib(b.anonKiB)} (${(((b.anonKiB - a.anonKiB) / a.anonKiB) * 100).toFixed(1)} %), ` +
+        `PSS ${mib(a.pssKiB)} -> ${mib(b.pssKiB)} (${(((b.pssKiB - a.pssKiB) / a.pssKiB) * 100).toFixed(1)} %)`);
+    }
+    if (lags.length > 0) {
+      console.log(`  key press -> next frame: median ${lags[Math.floor(lags.length / 2)].toFixed(1)} ms, worst ${lags.at(-1)!.toFixed(1)} ms over ${lags.length} presses`);
+    }
+  } finally {
+    await call.close();
+  }
+}
+
+main().catch((error) => {
+  console.error(`long call bench failed: ${error instanceof Error ? error.message : String(error)}`);
+  process.exit(1);
+});
