@@ -13,6 +13,7 @@ import type {
   LiveInsight,
   StartRecordingOptions,
 } from "../shell/call-controller";
+import { idleCallState } from "../shell/call-controller";
 import { makeBatchIds, makeId } from "../common/ids";
 import { responseLanguageForTranscription } from "../i18n/transcription-languages";
 import { CallClock } from "./call-clock";
@@ -151,29 +152,7 @@ export class LiveCallController implements CallController {
     this.clock = options.clock ?? systemClock;
     this.callbacks = options;
     this.callClock = new CallClock(() => this.clock.monotonic());
-    this.state = this.derive({
-      session: null,
-      callId: null,
-      transcript: [],
-      insights: [],
-      coaching: null,
-      isRecording: false,
-      isConnecting: false,
-      isPaused: false,
-      isAnalyzing: false,
-      isAnalyzingInsight: false,
-      duration: 0,
-      error: null,
-      connectionLost: false,
-      isAuthenticated: options.isAuthenticated?.() ?? false,
-      speakerMappings: [],
-      goals: [],
-      actionItems: [],
-      productContext: null,
-      languageCode: "en-US",
-      advancedModeConfig: null,
-      unsavedCall: null,
-    });
+    this.state = this.derive({ ...idleCallState(), isAuthenticated: options.isAuthenticated?.() ?? false });
     try {
       this.releaseEvents = this.commands.onCallEvent((event) => this.handleEvent(event));
     } catch (failure) {

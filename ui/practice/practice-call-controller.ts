@@ -8,6 +8,7 @@ import type { UserSettings } from "../api/settings";
 import type { SessionScenario, TrainingAnalysis, TrainingCall, TrainingSessionSave } from "../api/training";
 import type { UiLanguage } from "../i18n/languages";
 import type { CallController, CallControllerState, LiveInsight, StartRecordingOptions } from "../shell/call-controller";
+import { idleCallState } from "../shell/call-controller";
 import { buildBuyerPrompt } from "./buyer-prompt";
 import { ABORTED, Attempt, stopMicrophone } from "./call-attempt";
 import { toggledActionItem, toggledGoal, withActionItem, withGoal, without } from "./call-notes";
@@ -146,33 +147,14 @@ export class PracticeCallController implements CallController {
       { speakerId: BUYER_SPEAKER, label: this.buyer, isUser: false },
     ];
     this.state = {
-      session: null,
-      callId: null,
-      transcript: [],
-      insights: [],
-      coaching: null,
-      isRecording: false,
-      isConnecting: false,
-      isPaused: false,
-      isAnalyzing: false,
-      isAnalyzingInsight: false,
-      duration: 0,
-      error: null,
-      connectionLost: false,
+      ...idleCallState(),
       isAuthenticated: deps.hasToken(),
       speakerMappings,
-      goals: [],
-      actionItems: [],
-      productContext: null,
-      languageCode: "en-US",
-      advancedModeConfig: null,
       speakers: [USER_SPEAKER, BUYER_SPEAKER],
       speakerStats: practiceSpeakerStats([], this.buyer),
-      userTalkPercentage: 0,
       isTrainingMode: true,
       scenario,
       analysis: null,
-      unsavedCall: null,
     };
     // Read once, bypassing the cache; a failure leaves the buyer without the product context.
     this.settingsRead = deps.api.settings().then(

@@ -71,6 +71,36 @@ export interface UnsavedCall {
   entries: number;
 }
 
+/** The state of a controller before its first call: nothing recorded, nothing chosen. */
+export function idleCallState(): CallControllerState {
+  return {
+    session: null,
+    callId: null,
+    transcript: [],
+    insights: [],
+    coaching: null,
+    isRecording: false,
+    isConnecting: false,
+    isPaused: false,
+    isAnalyzing: false,
+    isAnalyzingInsight: false,
+    duration: 0,
+    error: null,
+    connectionLost: false,
+    isAuthenticated: false,
+    speakerMappings: [],
+    goals: [],
+    actionItems: [],
+    productContext: null,
+    languageCode: "en-US",
+    advancedModeConfig: null,
+    unsavedCall: null,
+    speakers: [],
+    speakerStats: [],
+    userTalkPercentage: 0,
+  };
+}
+
 export interface StartRecordingOptions {
   deviceId?: string | null;
   languageCode?: string;

@@ -1,32 +1,8 @@
 // A controller whose state a screen test sets directly, noting the operations the screen calls.
 import type { CallController, CallControllerCallbacks, CallControllerState } from "../../shell/call-controller";
+import { idleCallState } from "../../shell/call-controller";
 
-export const IDLE_STATE: CallControllerState = {
-  session: null,
-  callId: null,
-  transcript: [],
-  insights: [],
-  coaching: null,
-  isRecording: false,
-  isConnecting: false,
-  isPaused: false,
-  isAnalyzing: false,
-  isAnalyzingInsight: false,
-  duration: 0,
-  error: null,
-  connectionLost: false,
-  isAuthenticated: true,
-  speakerMappings: [],
-  goals: [],
-  actionItems: [],
-  productContext: null,
-  languageCode: "en-US",
-  advancedModeConfig: null,
-  speakers: [],
-  speakerStats: [],
-  userTalkPercentage: 0,
-  unsavedCall: null,
-};
+export const IDLE_STATE: CallControllerState = { ...idleCallState(), isAuthenticated: true };
 
 export interface ScriptedController extends CallController {
   callbacks: CallControllerCallbacks;
