@@ -3,52 +3,33 @@
 // two sentences, sees both sides in the transcript and live coaching, ends the session, lands
 // on its scored page, and finds it in the dashboard's history and statistics.
 
-import { execFile, spawn, type ChildProcess } from "node:child_process";
-import { promisify } from "node:util";
+import { spawn, type ChildProcess } from "node:child_process";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { saveScreenshot, startRig, type Rig } from "../rig/app-rig.ts";
-import { signInInBrowser } from "../rig/browser-sign-in.ts";
-import { demoAccount } from "../rig/call-rig.ts";
-import { startLocalService, type LocalService } from "../rig/local-service.ts";
+import { saveScreenshot, type Rig } from "../rig/app-rig.ts";
 import { pageText, waitUntil } from "../rig/page.ts";
-import { startPulseAudio, type PulseAudio } from "../rig/pulse-audio.ts";
-import { createVoice, type Voice } from "../rig/speech.ts";
+import type { PulseAudio } from "../rig/pulse-audio.ts";
+import type { Voice } from "../rig/speech.ts";
+import { startVoiceRig, type VoiceRig } from "../rig/voice-rig.ts";
 import type { WebDriverSession } from "../rig/webdriver-client.ts";
 
-const run = promisify(execFile);
 // Peak sample (of 32767) above which the recorded output counts as speech rather than silence.
 const VOICED_PEAK = 1000;
 const trainingLink = `//nav[@aria-label="Main"]//a[@href="/training"]`;
 const answers = ["what is your budget for this project", "our product saves your team ten hours every week"];
 
+let rig: VoiceRig;
 let pulse: PulseAudio;
-let service: LocalService;
 let voice: Voice;
 let app: Rig;
 let sessionsBefore = 0;
-const cleanups: (() => Promise<void> | void)[] = [];
 
 beforeAll(async () => {
-  pulse = await startPulseAudio();
-  cleanups.push(() => pulse.close());
-  // The buyer's voice goes to a second null sink, so it does not loop into the microphone, and
-  // its monitor lets the flow hear what the user would.
-  const env = { ...process.env, ...pulse.clientEnv };
-  await run("pactl", ["load-module", "module-null-sink", "sink_name=speaker"], { env });
-  await run("pactl", ["set-default-sink", "speaker"], { env });
-  service = await startLocalService({ seed: true });
-  cleanups.push(() => service.close());
-  // Sentences still go into the microphone's sink, whatever the default output is now.
-  voice = createVoice({ ...pulse.clientEnv, PULSE_SINK: "mic" });
-  cleanups.push(() => voice.close());
-  const link = await signInInBrowser(`${service.url}/desktop-auth`, demoAccount);
-  app = await startRig({ env: { ZUB_SERVICE_URL: service.url, ZUB_REALTIME_URL: `${service.url}/v1/realtime`, ...pulse.clientEnv }, args: [link] });
-  cleanups.push(() => app.close());
-  await waitUntil(app.session, `document.querySelector('nav[aria-label="Main"]')`, "the main view");
+  rig = await startVoiceRig();
+  ({ pulse, voice, app } = rig);
 }, 90_000);
 
 afterAll(async () => {
-  for (const cleanup of cleanups.reverse()) await Promise.resolve(cleanup()).catch(() => undefined);
+  await rig?.close();
 });
 
 // Records the speaker sink's monitor until stopped, then gives the loudest sample.

@@ -3,52 +3,32 @@
 // endpoint with the session's token, and drives the data channel; a sentence said into the
 // microphone comes back transcribed with the buyer's reply; closing lets go of the microphone.
 
-import { execFile } from "node:child_process";
-import { promisify } from "node:util";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { saveScreenshot, startRig, type Rig } from "../rig/app-rig.ts";
-import { signInInBrowser } from "../rig/browser-sign-in.ts";
-import { demoAccount } from "../rig/call-rig.ts";
-import { startLocalService, type LocalService } from "../rig/local-service.ts";
-import { waitUntil } from "../rig/page.ts";
+import { saveScreenshot, type Rig } from "../rig/app-rig.ts";
 import type { WebDriverSession } from "../rig/webdriver-client.ts";
-import { startPulseAudio, type PulseAudio } from "../rig/pulse-audio.ts";
-import { createVoice, type Voice } from "../rig/speech.ts";
+import type { PulseAudio } from "../rig/pulse-audio.ts";
+import type { Voice } from "../rig/speech.ts";
+import { startVoiceRig, type VoiceRig } from "../rig/voice-rig.ts";
 import { tokenOf } from "../rig/transcription-session.ts";
 
-const run = promisify(execFile);
 
 type VoiceEvent = { peer_id: string; kind: string; data?: string; state?: string; reason?: string };
 
+let rig: VoiceRig;
 let pulse: PulseAudio;
-let service: LocalService;
 let voice: Voice;
 let app: Rig;
 let token: string;
 let peerId: string;
-const cleanups: (() => Promise<void> | void)[] = [];
 
 beforeAll(async () => {
-  pulse = await startPulseAudio();
-  cleanups.push(() => pulse.close());
-  // The buyer's voice goes to a second null sink, so it does not loop into the microphone.
-  const env = { ...process.env, ...pulse.clientEnv };
-  await run("pactl", ["load-module", "module-null-sink", "sink_name=speaker"], { env });
-  await run("pactl", ["set-default-sink", "speaker"], { env });
-  service = await startLocalService({ seed: true });
-  cleanups.push(() => service.close());
-  // Sentences still go into the microphone's sink, whatever the default output is.
-  voice = createVoice({ ...pulse.clientEnv, PULSE_SINK: "mic" });
-  cleanups.push(() => voice.close());
-  const link = await signInInBrowser(`${service.url}/desktop-auth`, demoAccount);
-  token = tokenOf(link);
-  app = await startRig({ env: { ZUB_SERVICE_URL: service.url, ZUB_REALTIME_URL: `${service.url}/v1/realtime`, ...pulse.clientEnv }, args: [link] });
-  cleanups.push(() => app.close());
-  await waitUntil(app.session, `document.querySelector('nav[aria-label="Main"]')`, "the main view");
+  rig = await startVoiceRig();
+  ({ pulse, voice, app } = rig);
+  token = tokenOf(rig.link);
 }, 90_000);
 
 afterAll(async () => {
-  for (const cleanup of cleanups.reverse()) await Promise.resolve(cleanup()).catch(() => undefined);
+  await rig?.close();
 });
 
 // Resolves once `expression` over the page's voice events is true. The page checks it on every
