@@ -9,7 +9,6 @@
 //
 //   npx tsx bench/home-memory.ts [runs]
 
-import { execFileSync } from "node:child_process";
 import { mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
@@ -19,6 +18,7 @@ import { demoAccount } from "../rig/call-rig.ts";
 import { startDisplay, startSessionBus } from "../rig/display.ts";
 import { startLocalService } from "../rig/local-service.ts";
 import { descendantsOf, start, stop } from "../rig/processes.ts";
+import { buildBareWindow } from "./bare-window/build.ts";
 
 const runs = Number(process.argv[2] ?? 3);
 const SETTLE_MS = 6000; // the home screen's queries answered and its entrance animations done
@@ -89,9 +89,7 @@ const mib = (value: number) => `${(value / 1024).toFixed(1)} MiB`;
 
 async function main() {
   const work = mkdtempSync(join(tmpdir(), "zub-home-bench-"));
-  const bare = join(work, "bare-window");
-  const flags = execFileSync("pkg-config", ["--cflags", "--libs", "gtk+-3.0", "webkit2gtk-4.1"], { encoding: "utf8" }).trim().split(/\s+/);
-  execFileSync("cc", ["-O2", "-o", bare, join(import.meta.dirname, "bare-window/bare-window.c"), ...flags]);
+  const bare = buildBareWindow(join(work, "bare-window"));
 
   const display = await startDisplay();
   const bus = await startSessionBus();
@@ -101,8 +99,8 @@ async function main() {
     for (let run = 1; run <= runs; run++) {
       const home = mkdtempSync(join(work, "home-"));
       // WEBKIT_* and JSC_* settings given to the bench reach both windows, for experiments such
-      // as WEBKIT_DISABLE_COMPOSITING_MODE=1 or JSC_useJIT=0 (ZUB_COMPOSITING=0 draws the app
-      // without compositing layers).
+      // as WEBKIT_DISABLE_COMPOSITING_MODE=1 or JSC_useJIT=0 (ZUB_COMPOSITING=1 draws the app
+      // with compositing layers, as WebKit does by default).
       const passed = Object.fromEntries(Object.entries(process.env).filter(([name]) => /^(WEBKIT|JSC)_|^ZUB_COMPOSITING$/.test(name))) as Record<string, string>;
       const env = { ...appEnvironment(home, display, bus), ...passed, ZUB_SERVICE_URL: service.url };
       const link = await signInInBrowser(`${service.url}/desktop-auth`, demoAccount);

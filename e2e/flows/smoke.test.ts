@@ -6,7 +6,7 @@ import { createServer, type Server } from "node:http";
 import { join } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { installFakeBrowser, type FakeBrowser } from "../rig/fake-browser.ts";
-import { displaySize, screenshotDir, startRig, type Rig } from "../rig/app-rig.ts";
+import { displaySize, screenshotDir, startRig, windowScreenshot, type Rig } from "../rig/app-rig.ts";
 
 let rig: Rig;
 let browser: FakeBrowser;
@@ -28,7 +28,7 @@ describe("the app window", () => {
     expect(await rig.session.title()).toBe("Zub - Sales Call Assistant");
     expect(await rig.session.url()).toMatch(/^app:\/\/localhost\//);
     mkdirSync(screenshotDir, { recursive: true });
-    const png = await rig.session.screenshot();
+    const png = await windowScreenshot(rig.session);
     expect(png.subarray(1, 4).toString()).toBe("PNG");
     writeFileSync(join(screenshotDir, "smoke.png"), png);
   });

@@ -8,6 +8,7 @@
 import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
+import { captureDisplay } from "./capture-display.ts";
 import { startDisplay, startSessionBus, type Display, type SessionBus } from "./display.ts";
 import { childrenOf, exited, freePort, start, stop, type Started } from "./processes.ts";
 import { settle } from "./page.ts";
@@ -57,15 +58,36 @@ export function appEnvironment(home: string, display: Display, bus: SessionBus):
     XDG_CACHE_HOME: join(home, "cache"),
     XDG_CONFIG_HOME: join(home, "config"),
     ZUB_LOG: "debug",
-    // Benches compare the page drawn with and without compositing layers (ZUB_COMPOSITING=0).
+    // Benches compare the page drawn with and without compositing layers (ZUB_COMPOSITING=1 brings the layers back).
     ...(process.env.ZUB_COMPOSITING ? { ZUB_COMPOSITING: process.env.ZUB_COMPOSITING } : {}),
   };
 }
 
+// The display each rig's session draws on, for screenshots taken from the screen.
+const displayOf = new WeakMap<WebDriverSession, string>();
+
+/** PNG bytes of the app's window as the display shows it. */
+export async function windowScreenshot(session: WebDriverSession): Promise<Buffer> {
+  const display = displayOf.get(session);
+  if (!display) throw new Error("This WebDriver session was not started by startRig: its display is unknown");
+  return captureDisplay(display, await session.windowRect());
+}
+
+// Saves the window as shown once it has stopped changing. Finite CSS animations are awaited in
+// the page; entrances the animation library drives from script are not listed there, so the
+// window is also captured until two captures a moment apart are the same (a screen with a mark
+// that moves forever is saved after a few seconds as it stands).
 export async function saveScreenshot(session: WebDriverSession, name: string): Promise<void> {
   await settle(session);
+  let shown = await windowScreenshot(session);
+  for (const deadline = Date.now() + 3_000; Date.now() < deadline; ) {
+    await new Promise((resolve) => setTimeout(resolve, 200));
+    const next = await windowScreenshot(session);
+    if (next.equals(shown)) break;
+    shown = next;
+  }
   mkdirSync(screenshotDir, { recursive: true });
-  writeFileSync(join(screenshotDir, `${name}.png`), await session.screenshot());
+  writeFileSync(join(screenshotDir, `${name}.png`), shown);
 }
 
 export async function startRig(options: RigOptions = {}): Promise<Rig> {
@@ -99,6 +121,7 @@ export async function startRig(options: RigOptions = {}): Promise<Rig> {
       args: ["--automation", ...(options.args ?? [])],
     });
     cleanups.push(() => session.delete().then(() => undefined, () => undefined));
+    displayOf.set(session, display.name);
     await session.setScriptTimeout(30_000);
     await waitForBridge(session);
 

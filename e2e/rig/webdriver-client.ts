@@ -106,12 +106,6 @@ export class WebDriverSession {
     return this.command("POST", "/refresh", {});
   }
 
-  // PNG bytes of the window's page.
-  async screenshot(): Promise<Buffer> {
-    const base64 = (await this.command("GET", "/screenshot")) as string;
-    return Buffer.from(base64, "base64");
-  }
-
   delete(): Promise<unknown> {
     return this.command("DELETE", "");
   }

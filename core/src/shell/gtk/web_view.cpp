@@ -192,10 +192,11 @@ WebKitWebView* create_web_view(GtkShell::State& state) {
   WebKitSettings* settings = webkit_web_view_get_settings(view);
   webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
   webkit_settings_set_enable_developer_extras(settings, g_getenv("ZUB_DEVTOOLS") != nullptr);
-  // ZUB_COMPOSITING=0 draws the page without compositing layers: on the home screen under Xvfb
-  // that takes the web process from about 166 to 60 MiB of anonymous memory, and a live call
-  // from 90 % to 18 % of a core. Not the default yet: one window flow waits a minute for it.
-  if (const char* compositing = g_getenv("ZUB_COMPOSITING"); g_strcmp0(compositing, "0") == 0) {
+  // The page is drawn without compositing layers: the UI is a flat document with a few small
+  // CSS animations, and layer tiles rendered in software cost the web process about 100 MiB
+  // (166 against 60 MiB of anonymous memory on the home screen under Xvfb) and a live call
+  // several times the CPU. ZUB_COMPOSITING=1 brings the layers back, for comparing the two.
+  if (g_strcmp0(g_getenv("ZUB_COMPOSITING"), "1") != 0) {
     webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   }
 
