@@ -12,12 +12,14 @@ import { OnboardingScreen } from "./onboarding/OnboardingScreen";
 import { AppRoot } from "./shell/AppRoot";
 import { AppErrorBoundary } from "./shell/AppErrorBoundary";
 import { createQueryClient, followWindowFocus } from "./shell/query-client";
+import { startAtHomeRoute } from "./shell/start-path";
 import { isDesktopHost } from "./shell/core-host";
 import { desktopUpdater } from "./update/host-updater";
 import { UpdateBanner } from "./update/UpdateBanner";
 import { UpdateController } from "./update/update-controller";
 import { i18n } from "./i18n/i18n";
 
+startAtHomeRoute();
 const queryClient = createQueryClient();
 followWindowFocus();
 const session = new AuthSession();

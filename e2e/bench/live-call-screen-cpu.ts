@@ -1,8 +1,7 @@
 // CPU of the app while the live call screen shows a running call: the app process and its web
-// process, as a share of one core, over one minute of a call with speech started from the
-// screen itself — half of it as drawn (the status dot's halo and the other marks running), half
-// with every animation of the page held — and over ten seconds of the preparation view.
-// Prints figures, asserts nothing.
+// process, as a share of one core, over the preparation view, a silent stretch of a call
+// started from the screen itself (the clock and the blinking marks only), and a stretch with
+// speech (the transcript growing too). Prints figures, asserts nothing.
 //
 //   npx tsx bench/live-call-screen-cpu.ts
 
@@ -11,8 +10,9 @@ import { startCallRig } from "../rig/call-rig.ts";
 import { waitUntil } from "../rig/page.ts";
 import { descendantsOf } from "../rig/processes.ts";
 
-const CALL_SECONDS = 30; // each half of the minute: as drawn, then with every animation held
-const IDLE_SECONDS = 10;
+const CALL_SECONDS = 30;
+const SILENT_SECONDS = 20;
+const IDLE_SECONDS = 15;
 const CLOCK_TICKS_PER_SECOND = 100; // Linux USER_HZ
 const SENTENCES = ["please send me the pricing proposal by friday", "can you send the contract to our legal team", "our budget is approved for this year"];
 
@@ -59,17 +59,13 @@ async function main(): Promise<void> {
       const started = Date.now();
       for (let index = 0; Date.now() - started < CALL_SECONDS * 1000; index++) await call.voice.say(SENTENCES[index % SENTENCES.length]);
     };
+    const silent = await cpuShare(app, () => new Promise((resolve) => setTimeout(resolve, SILENT_SECONDS * 1000)));
     const calling = await cpuShare(app, speak);
-    // The same call with every animation of the page held still: what the moving marks cost.
-    await session.execute(`const style = document.createElement("style"); style.id = "bench-still";
-      style.textContent = "*, *::before, *::after { animation-play-state: paused !important; transition: none !important; }";
-      document.head.append(style);`);
-    const still = await cpuShare(app, speak);
 
-    console.log(`CPU, share of one core (window focused: ${focused}): in-call view ${CALL_SECONDS} s | same, animations held ${CALL_SECONDS} s | preparation view ${IDLE_SECONDS} s`);
-    for (const { label, share } of calling) {
+    console.log(`CPU, share of one core (window focused: ${focused}): preparation view ${IDLE_SECONDS} s | in-call, silent ${SILENT_SECONDS} s | in-call, speaking ${CALL_SECONDS} s`);
+    for (const { label } of calling) {
       const column = (list: typeof calling) => list.find((entry) => entry.label === label)?.share.toFixed(1).padStart(5) ?? "  -  ";
-      console.log(`  ${label.padEnd(14)} ${share.toFixed(1).padStart(5)} % | ${column(still)} % | ${column(preparing)} %`);
+      console.log(`  ${label.padEnd(14)} ${column(preparing)} % | ${column(silent)} % | ${column(calling)} %`);
     }
   } finally {
     await call.close();

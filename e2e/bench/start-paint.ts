@@ -1,19 +1,19 @@
 // Start-up as a user sees it, from exec to pixels on the display, side by side with a bare
-// GTK + WebKitGTK window's exec -> load-finished, alternating in one run. Prints figures,
-// asserts nothing.
+// GTK + WebKitGTK window, alternating in one run. Prints figures, asserts nothing.
 //
 // The app starts with a stored sign-in, so it shows the splash while the service checks the
-// token and then the home screen. Paint times come from the X display itself: small patches
-// are watched until they show the splash's logo tile, the sidebar's logo tile (the main view)
-// and the home screen's record button (its data loaded).
+// token, then the main view and the home screen. Paint times come from the X display itself:
+// small patches are watched until they show the splash's logo tile, the sidebar's logo tile
+// (the main view), and the home screen's record button, once as it begins to fade in and once
+// fully drawn. The bare window paints a green tile where the splash has its logo.
 //
 //   npx tsx bench/start-paint.ts [runs]
 
 import { spawn } from "node:child_process";
-import { createInterface } from "node:readline";
 import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
+import { createInterface } from "node:readline";
 import { appBinary, appEnvironment, displaySize } from "../rig/app-rig.ts";
 import { signInInBrowser } from "../rig/browser-sign-in.ts";
 import { demoAccount } from "../rig/call-rig.ts";
@@ -25,71 +25,61 @@ import { buildBareWindow } from "./bare-window/build.ts";
 const runs = Number(process.argv[2] ?? 5);
 const window = { width: 1200, height: 800 };
 const origin = { x: (displaySize.width - window.width) / 2, y: (displaySize.height - window.height) / 2 };
-// Patches in window coordinates (top-left corner, 8 × 8): the splash's tile sits 24 px above
-// the window's centre; the sidebar tile at its top left; the record button's green ring above
-// its white dot.
-const PATCHES = {
-  splash: { x: window.width / 2 - 4, y: window.height / 2 - 28 },
-  "main view": { x: 28, y: 32 },
-  "home screen": { x: 339, y: 299 },
-};
-type Mark = keyof typeof PATCHES;
 
-// Starts the watcher and resolves once it watches; `seen` settles with each patch's epoch ms.
-async function watchPaint(display: string, timeoutS: number): Promise<{ seen: Promise<Map<Mark, number>> }> {
-  const specs = Object.entries(PATCHES).map(([name, at]) => `${name}:${origin.x + at.x}:${origin.y + at.y}:8:green`);
-  const child = spawn("python3", [join(import.meta.dirname, "watch-paint.py"), String(timeoutS), ...specs], {
-    env: { ...process.env, DISPLAY: display },
+// 8 × 8 patches in window coordinates, each on green beside a white letter or dot: the splash's
+// 64 px tile centred 24 px above the window's centre, the sidebar's tile at the top left, and
+// the record button's ring left of its dot (green there also while the button rises into place).
+type Patch = { x: number; y: number; kind: "green" | "tinted" };
+const SPLASH: Patch = { x: window.width / 2 - 28, y: window.height / 2 - 28, kind: "green" };
+const APP_PATCHES = {
+  "splash painted": SPLASH,
+  "main view painted": { x: 14, y: 40, kind: "green" },
+  "home screen begins to show": { x: 323, y: 321, kind: "tinted" },
+  "home screen fully drawn": { x: 323, y: 321, kind: "green" },
+} satisfies Record<string, Patch>;
+const BARE_PATCHES = { "first paint": SPLASH } satisfies Record<string, Patch>;
+
+type Timings = Map<string, number>; // what -> ms after exec
+
+// Runs `binary` and times each patch's first appearance and the "Page load finished" line.
+async function timeStart(binary: string, args: string[], env: Record<string, string>, patches: Record<string, Patch>): Promise<Timings> {
+  const specs = Object.entries(patches).map(([name, at]) => `${name.replaceAll(" ", "_")}:${origin.x + at.x}:${origin.y + at.y}:8:${at.kind}`);
+  const watcher = spawn("python3", [join(import.meta.dirname, "watch-paint.py"), "15", ...specs], {
+    env: { ...process.env, DISPLAY: env.DISPLAY },
     stdio: ["ignore", "pipe", "inherit"],
   });
-  const lines = createInterface({ input: child.stdout });
-  const seen = new Map<Mark, number>();
-  let ready!: () => void;
-  const watching = new Promise<void>((resolve) => (ready = resolve));
-  const done = new Promise<Map<Mark, number>>((resolve) => {
-    lines.on("line", (line) => {
-      if (line === "ready") return ready();
-      const cut = line.lastIndexOf(" ");
-      const at = Number(line.slice(cut + 1));
-      if (Number.isFinite(at)) seen.set(line.slice(0, cut) as Mark, at);
-    });
-    child.on("exit", () => resolve(seen));
+  const seen = new Map<string, number>();
+  let watching!: () => void;
+  const ready = new Promise<void>((resolve) => (watching = resolve));
+  createInterface({ input: watcher.stdout }).on("line", (line) => {
+    if (line === "ready") return watching();
+    const [name, at] = line.split(" ");
+    if (Number.isFinite(Number(at))) seen.set(name.replaceAll("_", " "), Number(at));
   });
-  await watching;
-  return { seen: done };
-}
+  const watched = new Promise((resolve) => watcher.on("exit", resolve));
+  await ready;
 
-async function stopTree(pid: number | undefined): Promise<void> {
-  if (!pid) return;
-  const below = descendantsOf(pid);
-  await stop(pid);
-  for (const child of below) await stop(child, 500);
-}
-
-async function bareLoadFinished(bare: string, env: Record<string, string>): Promise<number> {
   const began = Date.now();
-  const child = start(bare, [], { env });
+  const child = start(binary, args, { env });
   try {
-    await child.output.waitFor(/Page load finished/, 60_000, "the bare page to finish loading");
-    return Date.now() - began;
+    const loaded = child.output.waitFor(/Page load finished/, 15_000).then(() => Date.now() - began, () => NaN);
+    await watched;
+    const timings: Timings = new Map([["load-finished", await loaded]]);
+    for (const [name, at] of seen) timings.set(name, at - began);
+    return timings;
   } finally {
-    await stopTree(child.child.pid);
-  }
-}
-
-async function appPaints(env: Record<string, string>, display: string, args: string[] = []): Promise<Map<Mark, number>> {
-  const watcher = await watchPaint(display, 30);
-  const began = Date.now();
-  const child = start(appBinary, args, { env });
-  try {
-    const seen = await watcher.seen;
-    return new Map([...seen].map(([mark, at]) => [mark, at - began]));
-  } finally {
-    await stopTree(child.child.pid);
+    const below = child.child.pid ? descendantsOf(child.child.pid) : [];
+    await stop(child.child.pid);
+    for (const pid of below) await stop(pid, 500);
   }
 }
 
 const median = (values: number[]) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
+function collect(into: Map<string, number[]>, timings: Timings): string {
+  for (const [what, ms] of timings) if (Number.isFinite(ms)) into.set(what, [...(into.get(what) ?? []), ms]);
+  return [...timings].map(([what, ms]) => `${what} ${Number.isFinite(ms) ? ms : "-"}`).join(", ");
+}
 
 async function main() {
   const work = mkdtempSync(join(tmpdir(), "zub-start-bench-"));
@@ -97,19 +87,18 @@ async function main() {
   const display = await startDisplay(displaySize.width, displaySize.height);
   const bus = await startSessionBus();
   const service = await startLocalService({ seed: true });
-  const bareTimes: number[] = [];
-  const appTimes = new Map<Mark, number[]>(Object.keys(PATCHES).map((mark) => [mark as Mark, []]));
+  const app = new Map<string, number[]>();
+  const yardstick = new Map<string, number[]>();
   try {
     const env = { ...appEnvironment(mkdtempSync(join(work, "home-")), display, bus), ZUB_SERVICE_URL: service.url };
     // Signs in once by the service's link; every measured start then finds the stored sign-in.
-    const first = await appPaints(env, display.name, [await signInInBrowser(`${service.url}/desktop-auth`, demoAccount)]);
-    if (!first.has("home screen")) throw new Error("the home screen never showed after signing in; are the patches still where the screen draws?");
+    const link = await signInInBrowser(`${service.url}/desktop-auth`, demoAccount);
+    const first = await timeStart(appBinary, [link], env, APP_PATCHES);
+    if (!first.has("home screen fully drawn")) throw new Error("the home screen never showed after signing in; are the patches still where the screen draws?");
     for (let run = 1; run <= runs; run++) {
-      bareTimes.push(await bareLoadFinished(bare, env));
-      const paints = await appPaints(env, display.name);
-      for (const [mark, ms] of paints) appTimes.get(mark)!.push(ms);
-      const shown = [...appTimes.keys()].map((mark) => `${mark} ${paints.get(mark)?.toFixed(0) ?? "not seen"} ms`).join(", ");
-      console.log(`run ${run}: bare load-finished ${bareTimes.at(-1)} ms | app ${shown}`);
+      const bareRun = collect(yardstick, await timeStart(bare, [], env, BARE_PATCHES));
+      const appRun = collect(app, await timeStart(appBinary, [], env, APP_PATCHES));
+      console.log(`run ${run}: bare ${bareRun} | app ${appRun}`);
     }
   } finally {
     await service.close();
@@ -118,18 +107,13 @@ async function main() {
     rmSync(work, { recursive: true, force: true });
   }
 
-  const bareMedian = median(bareTimes);
+  const bareLoad = median(yardstick.get("load-finished") ?? [NaN]);
   console.log("");
-  console.log(`start-up with a stored sign-in, medians over ${runs} runs (exec -> first pixels of each):`);
-  console.log(`  ${"bare window load-finished".padEnd(34)} ${String(bareMedian).padStart(6)} ms`);
-  for (const [mark, times] of appTimes) {
-    if (times.length === 0) {
-      console.log(`  ${`app ${mark} painted`.padEnd(34)} not seen`);
-      continue;
-    }
-    const ms = median(times);
-    console.log(`  ${`app ${mark} painted`.padEnd(34)} ${String(ms).padStart(6)} ms  ${(ms / bareMedian).toFixed(2)}x bare  (seen in ${times.length} of ${runs})`);
-  }
+  console.log(`start-up with a stored sign-in, medians over ${runs} runs, ms after exec (and as a multiple of the bare window's load-finished):`);
+  const row = (label: string, times: number[] | undefined) =>
+    console.log(`  ${label.padEnd(40)} ${times ? `${String(median(times)).padStart(6)} ms  ${(median(times) / bareLoad).toFixed(2)}x  (seen in ${times.length} of ${runs})` : "not seen"}`);
+  for (const what of ["load-finished", ...Object.keys(BARE_PATCHES)]) row(`bare window ${what}`, yardstick.get(what));
+  for (const what of ["load-finished", ...Object.keys(APP_PATCHES)]) row(`app ${what}`, app.get(what));
 }
 
 main().catch((error) => {

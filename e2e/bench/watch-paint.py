@@ -1,7 +1,8 @@
 # Watches small patches of the X display and prints, for each, the wall-clock time (epoch ms)
 # at which every pixel of the patch first shows the wanted colour:
 #   watch-paint.py TIMEOUT_S NAME:X:Y:SIZE:KIND [...]
-# KIND "green" is the app's primary green (its logo tile, its record button). Prints
+# KIND "green" is the app's primary green (its logo tile, its record button); "tinted" is any
+# clear shift towards it (a green mark beginning to fade in over the light background). Prints
 # "ready" once it watches, then "NAME EPOCH_MS" per patch as it appears, or "NAME timeout";
 # exits when all are seen.
 # A few-millisecond poll with XGetImage of 8 × 8 pixels costs the X server next to nothing.
@@ -28,7 +29,10 @@ x.XFree.argtypes = [ctypes.c_void_p]
 def green(blue, green_, red):
     return green_ > 150 and green_ > red + 60 and green_ > blue + 40
 
-KINDS = {"green": green}
+def tinted(blue, green_, red):
+    return green_ > red + 25 and green_ > blue + 15
+
+KINDS = {"green": green, "tinted": tinted}
 
 display = x.XOpenDisplay(None)
 if not display:

@@ -38,7 +38,7 @@ export function InCallView({ state, controller, languageInUse, alerts, onDismiss
   return (
     <div className="flex h-full min-h-0 flex-1 flex-col" data-testid="in-call-view">
       <header className="flex items-center gap-3 border-b border-border bg-card/95 px-5 py-3">
-        <StatusDot paused={state.isPaused} />
+        <StatusDot paused={state.isPaused} seconds={state.duration} />
         <span className="text-sm font-semibold" data-testid="call-status">
           {state.isConnecting ? t("recording.connecting") : state.isPaused ? t("recording.paused") : t("recording.status")}
         </span>

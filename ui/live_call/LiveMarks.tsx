@@ -1,12 +1,19 @@
 // The live call's small moving marks; each is still when the window is in the background.
 import clsx from "clsx";
-import { useWindowFocused } from "./use-window-focus";
+import { useReducedMotion } from "motion/react";
+import { useWindowFocused } from "../shell/use-window-focus";
 
-export function StatusDot({ paused }: { paused: boolean }) {
-  const focused = useWindowFocused();
+/**
+ * The recording dot. Its halo shows on every other second of the call clock: it changes in the
+ * redraw the clock makes anyway, so a running call costs no frames of its own for it (a CSS
+ * animation would keep the page drawing at full rate for the whole call).
+ */
+export function StatusDot({ paused, seconds }: { paused: boolean; seconds: number }) {
+  const still = useReducedMotion() ?? false;
+  const halo = useWindowFocused() && !still && !paused && Math.floor(seconds) % 2 === 0;
   return (
     <span className="relative inline-flex h-2.5 w-2.5" data-testid="status-dot">
-      {!paused && focused && <span className="animate-live-halo absolute inset-0 rounded-full bg-rose-500" aria-hidden />}
+      {halo && <span className="absolute inset-0 scale-[2.2] rounded-full bg-rose-500/30" aria-hidden data-testid="status-halo" />}
       <span className={clsx("relative h-2.5 w-2.5 rounded-full", paused ? "bg-amber-500" : "bg-rose-500")} />
     </span>
   );

@@ -10,7 +10,6 @@ import { AssistantModeSelector } from "./AssistantModeSelector";
 import { GoalChecklistItem } from "./GoalChecklistItem";
 import { TrainingBadge, type TrainingSetup } from "./TrainingBadge";
 import { TranscriptionLanguageSelector } from "./TranscriptionLanguageSelector";
-import { useWindowFocused } from "./use-window-focus";
 
 export interface PreparationViewProps {
   state: CallControllerState;
@@ -30,7 +29,6 @@ export interface PreparationViewProps {
 export function PreparationView({ state, controller, prepBrief, language, onLanguage, advancedModeEnabled, mode, onMode, onStart, training }: PreparationViewProps) {
   const { t } = useTranslation("call");
   const navigate = useNavigate();
-  const focused = useWindowFocused();
   const [goalText, setGoalText] = useState("");
   const addGoal = () => {
     const text = goalText.trim();
@@ -114,7 +112,9 @@ export function PreparationView({ state, controller, prepBrief, language, onLang
 
         <section className="flex flex-col items-center gap-4 rounded-2xl border border-border bg-card p-6 text-center">
           <div className="relative flex h-20 w-20 items-center justify-center">
-            {focused && <span className="animate-live-glow absolute inset-2 rounded-2xl bg-primary/25" aria-hidden />}
+            {/* A still glow: the view can stay open for long, and an endless animation would keep
+                the page drawing at full rate all that time. */}
+            <span className="absolute inset-0 rounded-3xl bg-[radial-gradient(closest-side,hsl(var(--primary)/0.3),transparent)]" aria-hidden />
             <span className="relative flex h-16 w-16 items-center justify-center rounded-2xl bg-primary/15 text-primary">
               <Mic className="h-8 w-8" aria-hidden />
             </span>

@@ -6,12 +6,16 @@ import { useAuth } from "../auth/auth-context";
 import { displayName } from "../auth/user-record";
 import { KeyCap } from "./KeyCap";
 import { isNavItemActive, NAV_ITEMS } from "./navigation";
+import { useBlink } from "./use-blink";
 import { requestFeedbackDialog } from "./window-events";
 
+// A call is running: a red dot with a halo that blinks once a second (see use-blink.ts for why
+// it is not a CSS animation).
 function PulsingDot({ className }: { className: string }) {
+  const halo = useBlink(true);
   return (
     <span className={`absolute flex h-2.5 w-2.5 ${className}`} aria-hidden>
-      <span className="absolute inline-flex h-full w-full animate-ping rounded-full bg-red-500 opacity-75" />
+      {halo && <span className="absolute inline-flex h-full w-full scale-[1.8] rounded-full bg-red-500/40" />}
       <span className="relative inline-flex h-2.5 w-2.5 rounded-full bg-red-500" />
     </span>
   );
