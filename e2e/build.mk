@@ -12,10 +12,11 @@ e2e-repeat: core-build speech-build
 	cd e2e && for run in $$(seq 1 $(E2E_RUNS)); do \
 	  echo "== e2e run $$run of $(E2E_RUNS)"; npx vitest run || exit 1; done
 
-# Figures only: transcript latency from the end of a sentence to the page, and the app's CPU
-# use during a one-minute call.
+# Figures only: the home screen's memory and idle CPU and the start-up paints beside a bare
+# WebKitGTK window, transcript latency from the end of a sentence to the page, and the app's
+# CPU use during a call.
 e2e-bench: core-build speech-build
-	cd e2e && npx tsx bench/home-memory.ts 3
+	cd e2e && npx tsx bench/home-memory.ts 3 && npx tsx bench/start-paint.ts 5
 	cd e2e && npx tsx bench/transcript-latency.ts && npx tsx bench/live-call-screen-cpu.ts
 	cd e2e && npx tsx bench/review-render.ts
 

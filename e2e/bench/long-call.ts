@@ -91,6 +91,9 @@ function audioFigures(messages: TapMessage[]) {
   });
 }
 
+// LONG_CALL_TRACE=1 prints each stage as it begins, to see where a long run stopped.
+const step = (what: string) => process.env.LONG_CALL_TRACE && console.log(`[${new Date().toISOString()}] ${what}`);
+
 async function main(): Promise<void> {
   const call = await startCallRig();
   try {
@@ -99,14 +102,19 @@ async function main(): Promise<void> {
     const pids = { app: processNamed(driverPid, "zub"), web: processNamed(driverPid, "WebKitWebProces") };
     await routeStreamThroughTap(call);
 
+    step("opening the live call screen");
     await session.click('nav a[href="/call"]');
     await waitUntil(session, `${inPage('[data-testid="preparation-view"]')}`, "the preparation view");
+    step("starting the call");
     await session.click('//button[contains(., "Start Recording")]');
     await waitUntil(session, inPage('[data-testid="in-call-view"]'), "the in-call view", 60_000);
+    step("waiting for the stream");
     await call.log.waitForEvent("connected", { timeoutMs: 60_000 });
     await call.tap.waitFor((message) => message.kind === "audio", "the first audio from the app");
+    step("opening the transcript panel");
     await session.click('//button[contains(., "segments")]'); // opens the transcript panel
 
+    step("talking");
     const began = Date.now();
     const endsAt = began + minutes * 60_000;
     const reconnectAt = began + (minutes * 60_000) / 2;
@@ -122,6 +130,7 @@ async function main(): Promise<void> {
       await sleep(PAUSE_MS);
       if (!early && Date.now() >= earlyMarkAt) early = { app: memoryOf(pids.app), web: memoryOf(pids.web) };
       if (!reconnected && Date.now() >= reconnectAt) {
+        step("dropping the stream");
         const from = call.log.entries.length;
         call.tap.dropConnections();
         await call.log.waitForEvent("stopped", { from });
