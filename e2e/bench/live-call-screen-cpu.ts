@@ -13,6 +13,10 @@ import { descendantsOf } from "../rig/processes.ts";
 const CALL_SECONDS = 30;
 const SILENT_SECONDS = 20;
 const IDLE_SECONDS = 15;
+// Each stretch is measured once the screen has settled: its entrance, first queries and the
+// call's start are one-off costs, not what a call costs while it runs.
+const SETTLE_MS = 3000;
+const settle = () => new Promise((resolve) => setTimeout(resolve, SETTLE_MS));
 const CLOCK_TICKS_PER_SECOND = 100; // Linux USER_HZ
 const SENTENCES = ["please send me the pricing proposal by friday", "can you send the contract to our legal team", "our budget is approved for this year"];
 
@@ -49,6 +53,7 @@ async function main(): Promise<void> {
 
     await session.click('nav a[href="/call"]');
     await waitUntil(session, `document.querySelector('[data-testid="preparation-view"]')`, "the preparation view");
+    await settle();
     const preparing = await cpuShare(app, () => new Promise((resolve) => setTimeout(resolve, IDLE_SECONDS * 1000)));
 
     await session.click('//button[contains(., "Start Recording")]');
@@ -59,6 +64,7 @@ async function main(): Promise<void> {
       const started = Date.now();
       for (let index = 0; Date.now() - started < CALL_SECONDS * 1000; index++) await call.voice.say(SENTENCES[index % SENTENCES.length]);
     };
+    await settle();
     const silent = await cpuShare(app, () => new Promise((resolve) => setTimeout(resolve, SILENT_SECONDS * 1000)));
     const calling = await cpuShare(app, speak);
 

@@ -3,9 +3,11 @@
 // printed at the end (no pass/fail):
 // - audio: the stream's chunks per connection and the longest gap between two of them, so a
 //   dropped chunk shows as a gap well above the chunk length;
-// - transcript: how many of the sentences said have (most of) their words on the screen;
-// - memory: anonymous memory and PSS of the app and its web process at the 10 % mark of the
-//   call and at its end, and their growth between the two;
+// - transcript: how many of the sentences said came back in the final results (each sentence
+//   has a word of its own), and whether each distinct sentence is on the screen;
+// - memory: anonymous memory and PSS of the app and its web process at every tenth of the
+//   call, and the growth from the 10 % mark to the end; the rig's own log of call events,
+//   kept in the page, is reported beside it because it grows with the call too;
 // - responsiveness: a key press to the next painted frame in the in-call view, sampled
 //   through the call.
 //
@@ -25,6 +27,8 @@ const SENTENCES = [
   "can you send the contract to our legal team",
   "our budget is approved for this year",
 ];
+// A word only its own sentence has, for counting the sentences in the final results.
+const MARKERS = ["pricing", "contract", "budget"];
 
 interface Memory {
   anonKiB: number;
@@ -118,8 +122,8 @@ async function main(): Promise<void> {
     const began = Date.now();
     const endsAt = began + minutes * 60_000;
     const reconnectAt = began + (minutes * 60_000) / 2;
-    const earlyMarkAt = began + (minutes * 60_000) / 10;
-    let early: Record<string, Memory> | undefined;
+    const tenth = (minutes * 60_000) / 10;
+    const samples: { at: number; app: Memory; web: Memory }[] = [];
     let reconnected = false;
     const said: string[] = [];
     for (let index = 0; Date.now() < endsAt; index++) {
@@ -128,7 +132,7 @@ async function main(): Promise<void> {
       said.push(sentence);
       await session.pressKeys(SHIFT);
       await sleep(PAUSE_MS);
-      if (!early && Date.now() >= earlyMarkAt) early = { app: memoryOf(pids.app), web: memoryOf(pids.web) };
+      if (Date.now() >= began + tenth * (samples.length + 1)) samples.push({ at: Date.now() - began, app: memoryOf(pids.app), web: memoryOf(pids.web) });
       if (!reconnected && Date.now() >= reconnectAt) {
         step("dropping the stream");
         const from = call.log.entries.length;
@@ -143,6 +147,17 @@ async function main(): Promise<void> {
     }
     await sleep(3000); // the last sentence's final result
     const late = { app: memoryOf(pids.app), web: memoryOf(pids.web) };
+    const early = samples[0];
+    const rigLog = await session.execute<{ entries: number; bytes: number }>(
+      "const entries = window.__e2eCallLog?.entries ?? []; return { entries: entries.length, bytes: JSON.stringify(entries).length };",
+    );
+    await call.log.fetchNew(); // the Node copy of the log is only as fresh as the last wait on it
+    const finals = call.log.entries.flatMap((entry) => {
+      const payload = entry.kind === "event" ? (entry.payload as { type?: string; segment?: { is_final?: boolean; text?: string } }) : undefined;
+      return payload?.type === "transcript" && payload.segment?.is_final ? [payload.segment.text ?? ""] : [];
+    });
+    const finalText = finals.join(" ").toLowerCase();
+    const heardCount = MARKERS.reduce((sum, marker) => sum + (finalText.match(new RegExp(`\\b${marker}\\b`, "g"))?.length ?? 0), 0);
     const transcript = await session.execute<string>(`return ${inPage('[data-testid="transcript-panel"]')}?.innerText ?? "";`);
     const lags = (await session.execute<number[]>("return window.__inputToPaint;")).sort((a, b) => a - b);
 
@@ -151,15 +166,16 @@ async function main(): Promise<void> {
       console.log(`  audio, connection ${connection}: ${chunks} chunks, median gap ${medianGapMs.toFixed(0)} ms, longest gap ${longestGapMs.toFixed(0)} ms`);
     }
     const missing = said.filter((sentence, index) => said.indexOf(sentence) === index && !heard(sentence, transcript));
-    console.log(`  transcript: every distinct sentence shown: ${missing.length === 0 ? "yes" : `no, missing ${missing.map((s) => `"${s}"`).join(", ")}`}; ` +
-      `${transcript.split("\n").filter(Boolean).length} lines on the screen, ` +
-      `${call.log.entries.filter((entry) => entry.kind === "event" && (entry.payload as { type?: string; segment?: { is_final?: boolean } }).type === "transcript" && (entry.payload as { segment?: { is_final?: boolean } }).segment?.is_final).length} final results for ${said.length} sentences said`);
+    console.log(`  transcript: ${heardCount} of ${said.length} sentences said came back in ${finals.length} final results; ` +
+      `every distinct sentence on the screen: ${missing.length === 0 ? "yes" : `no, missing ${missing.map((s) => `"${s}"`).join(", ")}`}`);
     for (const name of ["app", "web"] as const) {
-      const [a, b] = [early?.[name], late[name]];
-      if (!a) continue;
+      if (!early) continue;
+      const [a, b] = [early[name], late[name]];
       console.log(`  ${name.padEnd(4)} anon ${mib(a.anonKiB)} -> ${mib(b.anonKiB)} (${(((b.anonKiB - a.anonKiB) / a.anonKiB) * 100).toFixed(1)} %), ` +
-        `PSS ${mib(a.pssKiB)} -> ${mib(b.pssKiB)} (${(((b.pssKiB - a.pssKiB) / a.pssKiB) * 100).toFixed(1)} %)`);
+        `PSS ${mib(a.pssKiB)} -> ${mib(b.pssKiB)} (${(((b.pssKiB - a.pssKiB) / a.pssKiB) * 100).toFixed(1)} %) from ${(early.at / 60_000).toFixed(1)} min to the end`);
+      console.log(`       anon by tenth of the call: ${[...samples.map((sample) => sample[name]), b].map((memory) => (memory.anonKiB / 1024).toFixed(1)).join(", ")} MiB`);
     }
+    console.log(`  the rig's event log in the page: ${rigLog.entries} entries, ${(rigLog.bytes / 1024 / 1024).toFixed(1)} MiB as JSON`);
     if (lags.length > 0) {
       console.log(`  key press -> next frame: median ${lags[Math.floor(lags.length / 2)].toFixed(1)} ms, worst ${lags.at(-1)!.toFixed(1)} ms over ${lags.length} presses`);
     }

@@ -10,9 +10,10 @@ import { useBlink } from "./use-blink";
 import { requestFeedbackDialog } from "./window-events";
 
 // A call is running: a red dot with a halo that blinks once a second (see use-blink.ts for why
-// it is not a CSS animation).
-function PulsingDot({ className }: { className: string }) {
-  const halo = useBlink(true);
+// it is not a CSS animation). On the call screen itself the header's dot blinks with the call
+// clock, so these stay still there and the page redraws once a second rather than twice.
+function PulsingDot({ className, blinking }: { className: string; blinking: boolean }) {
+  const halo = useBlink(blinking);
   return (
     <span className={`absolute flex h-2.5 w-2.5 ${className}`} aria-hidden>
       {halo && <span className="absolute inline-flex h-full w-full scale-[1.8] rounded-full bg-red-500/40" />}
@@ -44,6 +45,7 @@ export function Sidebar({ callActive }: { callActive: boolean }) {
   const { pathname } = useLocation();
   const { user } = useAuth();
   const onSettings = isNavItemActive(NAV_ITEMS[4], pathname);
+  const blinking = pathname !== "/call";
 
   return (
     <Tooltip.Provider delayDuration={200}>
@@ -53,7 +55,7 @@ export function Sidebar({ callActive }: { callActive: boolean }) {
       >
         <div className="relative mb-4 flex h-10 w-10 items-center justify-center rounded-xl bg-primary text-lg font-bold text-white shadow">
           Z
-          {callActive && <PulsingDot className="-right-1 -top-1" />}
+          {callActive && <PulsingDot className="-right-1 -top-1" blinking={blinking} />}
         </div>
 
         {NAV_ITEMS.map((item) => {
@@ -77,7 +79,7 @@ export function Sidebar({ callActive }: { callActive: boolean }) {
                 }`}
               >
                 <Icon className="h-5 w-5" aria-hidden />
-                {live && <PulsingDot className="right-1.5 top-1.5" />}
+                {live && <PulsingDot className="right-1.5 top-1.5" blinking={blinking} />}
               </Link>
             </SidebarTooltip>
           );
