@@ -179,6 +179,12 @@ async function main(): Promise<void> {
     if (lags.length > 0) {
       console.log(`  key press -> next frame: median ${lags[Math.floor(lags.length / 2)].toFixed(1)} ms, worst ${lags.at(-1)!.toFixed(1)} ms over ${lags.length} presses`);
     }
+  } catch (error) {
+    // What the page showed and what the call saw, to tell a stuck start from a lost stream.
+    await call.log.fetchNew().catch(() => undefined);
+    const text = await call.app.session.execute<string>("return document.body.innerText;").catch(() => "(the page did not answer)");
+    console.error(`the page showed:\n${text.slice(0, 2000)}\nthe call log:\n${call.log.describe().slice(-4000)}`);
+    throw error;
   } finally {
     await call.close();
   }
