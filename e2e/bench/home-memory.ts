@@ -19,11 +19,11 @@ import { startDisplay, startSessionBus } from "../rig/display.ts";
 import { startLocalService } from "../rig/local-service.ts";
 import { descendantsOf, start, stop } from "../rig/processes.ts";
 import { buildBareWindow } from "./bare-window/build.ts";
+import { CLOCK_TICKS_PER_SECOND, cpuTicks } from "./process-stats.ts";
 
 const runs = Number(process.argv[2] ?? 3);
 const SETTLE_MS = 6000; // the home screen's queries answered and its entrance animations done
 const IDLE_MS = 10_000;
-const CLOCK_TICKS_PER_SECOND = 100; // Linux USER_HZ
 
 interface Sample {
   webAnonKiB: number;
@@ -46,13 +46,6 @@ function read(path: string): string {
   }
 }
 
-function ticks(pid: number): number {
-  const stat = read(`/proc/${pid}/stat`);
-  if (!stat) return 0;
-  const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
-  return Number(fields[11]) + Number(fields[12]);
-}
-
 const tree = (root: number) => [root, ...descendantsOf(root)];
 const comm = (pid: number) => read(`/proc/${pid}/comm`).trim();
 
@@ -64,9 +57,9 @@ async function measure(binary: string, args: string[], env: Record<string, strin
     const startMs = performance.now() - began;
     await new Promise((resolve) => setTimeout(resolve, SETTLE_MS));
     const pids = tree(child.child.pid!);
-    const before = pids.map(ticks);
+    const before = pids.map(cpuTicks);
     await new Promise((resolve) => setTimeout(resolve, IDLE_MS));
-    const shares = pids.map((pid, index) => ((ticks(pid) - before[index]) / CLOCK_TICKS_PER_SECOND / (IDLE_MS / 1000)) * 100);
+    const shares = pids.map((pid, index) => ((cpuTicks(pid) - before[index]) / CLOCK_TICKS_PER_SECOND / (IDLE_MS / 1000)) * 100);
     const idleCpuPercent = shares.reduce((sum, share) => sum + share, 0);
     const idleByProcess = pids.map((pid, index) => `${comm(pid)} ${shares[index].toFixed(1)}`).filter((entry) => !entry.endsWith(" 0.0")).join(", ");
     const web = pids.find((pid) => comm(pid).startsWith("WebKitWebProces"));

@@ -5,10 +5,9 @@
 //
 //   npx tsx bench/live-call-screen-cpu.ts
 
-import { readFileSync } from "node:fs";
 import { startCallRig } from "../rig/call-rig.ts";
 import { waitUntil } from "../rig/page.ts";
-import { descendantsOf } from "../rig/processes.ts";
+import { CLOCK_TICKS_PER_SECOND, cpuTicks, processNamed } from "./process-stats.ts";
 
 const CALL_SECONDS = 30;
 const SILENT_SECONDS = 20;
@@ -17,24 +16,7 @@ const IDLE_SECONDS = 15;
 // call's start are one-off costs, not what a call costs while it runs.
 const SETTLE_MS = 3000;
 const settle = () => new Promise((resolve) => setTimeout(resolve, SETTLE_MS));
-const CLOCK_TICKS_PER_SECOND = 100; // Linux USER_HZ
 const SENTENCES = ["please send me the pricing proposal by friday", "can you send the contract to our legal team", "our budget is approved for this year"];
-
-function cpuTicks(pid: number): number {
-  const stat = readFileSync(`/proc/${pid}/stat`, "utf8");
-  const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
-  return Number(fields[11]) + Number(fields[12]); // utime + stime
-}
-
-function processNamed(root: number, name: string): number | undefined {
-  return descendantsOf(root).find((pid) => {
-    try {
-      return readFileSync(`/proc/${pid}/comm`, "utf8").trim() === name;
-    } catch {
-      return false;
-    }
-  });
-}
 
 async function cpuShare(pids: Record<string, number | undefined>, during: () => Promise<void>) {
   const before = Object.entries(pids).flatMap(([label, pid]) => (pid ? [{ label, pid, ticks: cpuTicks(pid) }] : []));

@@ -14,10 +14,10 @@
 //   npx tsx bench/long-call.ts [minutes]     (20 by default)
 
 import { readFileSync } from "node:fs";
-import { startCallRig, type CallRig } from "../rig/call-rig.ts";
+import { routeScreenStreamsThroughTap, startCallRig, type CallRig } from "../rig/call-rig.ts";
 import { waitUntil } from "../rig/page.ts";
-import { descendantsOf } from "../rig/processes.ts";
 import type { TapMessage } from "../rig/stream-tap.ts";
+import { processNamed } from "./process-stats.ts";
 
 const minutes = Number(process.argv[2] ?? 20);
 const PAUSE_MS = 3000; // silence between two sentences, long enough for the recogniser to end each one
@@ -44,16 +44,6 @@ function memoryOf(pid: number | undefined): Memory {
   return { anonKiB: kib(readFileSync(`/proc/${pid}/status`, "utf8"), "RssAnon"), pssKiB: kib(readFileSync(`/proc/${pid}/smaps_rollup`, "utf8"), "Pss") };
 }
 
-function processNamed(root: number, name: string): number | undefined {
-  return descendantsOf(root).find((pid) => {
-    try {
-      return readFileSync(`/proc/${pid}/comm`, "utf8").trim() === name;
-    } catch {
-      return false;
-    }
-  });
-}
-
 const words = (text: string) => text.toLowerCase().split(/\s+/).filter(Boolean);
 const heard = (sentence: string, text: string) => {
   const shown = new Set(words(text));
@@ -63,25 +53,14 @@ const inPage = (selector: string) => `document.querySelector(${JSON.stringify(se
 const sleep = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms));
 const mib = (value: number) => `${(value / 1024).toFixed(1)} MiB`;
 
-// Sends the screen's streaming sessions through the tap, so the bench can watch and cut them.
-async function routeStreamThroughTap(call: CallRig): Promise<void> {
+// Notes, for every key press, how long it took until the next frame was painted.
+async function recordInputToPaint(call: CallRig): Promise<void> {
   await call.app.session.execute(
-    `const tapOrigin = arguments[0];
-     const original = window.fetch.bind(window);
-     window.fetch = async (input, init) => {
-       const response = await original(input, init);
-       if (!String(input).endsWith("/api/transcription/session") || !response.ok) return response;
-       const body = await response.json();
-       const url = new URL(body.websocketUrl);
-       body.websocketUrl = tapOrigin + url.pathname + url.search;
-       return new Response(JSON.stringify(body), { status: response.status, headers: { "Content-Type": "application/json" } });
-     };
-     window.__inputToPaint = [];
+    `window.__inputToPaint = [];
      addEventListener("keydown", (event) => {
        const pressed = event.timeStamp;
        requestAnimationFrame(() => setTimeout(() => window.__inputToPaint.push(performance.now() - pressed)));
      }, true);`,
-    [call.tap.through("ws://x/").replace(/\/$/, "")],
   );
 }
 
@@ -104,7 +83,8 @@ async function main(): Promise<void> {
     const session = call.app.session;
     const driverPid = call.app.driver.child.pid!;
     const pids = { app: processNamed(driverPid, "zub"), web: processNamed(driverPid, "WebKitWebProces") };
-    await routeStreamThroughTap(call);
+    await routeScreenStreamsThroughTap(call);
+    await recordInputToPaint(call);
 
     step("opening the live call screen");
     await session.click('nav a[href="/call"]');

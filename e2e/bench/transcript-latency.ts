@@ -13,12 +13,11 @@
 //
 //   npx tsx bench/transcript-latency.ts
 
-import { readFileSync } from "node:fs";
 import { startCallRig, type CallRig } from "../rig/call-rig.ts";
-import { descendantsOf } from "../rig/processes.ts";
 import type { CallLogEntry, TranscriptSegment } from "../rig/page.ts";
 import type { TapMessage } from "../rig/stream-tap.ts";
 import { listenToSink, VOICE_LEVEL, type SinkListener } from "./sink-listener.ts";
+import { CLOCK_TICKS_PER_SECOND, cpuTicks, processNamed } from "./process-stats.ts";
 
 const SENTENCES = [
   "please send me the pricing proposal by friday",
@@ -34,7 +33,6 @@ const SENTENCES = [
 ];
 const CALL_SECONDS = 60;
 const IDLE_SECONDS = 10;
-const CLOCK_TICKS_PER_SECOND = 100; // Linux USER_HZ
 
 type TranscriptEntry = { kind: "event"; at: number; payload: { type: "transcript"; segment: TranscriptSegment } };
 type AudioMessage = Extract<TapMessage, { kind: "audio" }>;
@@ -77,23 +75,6 @@ async function measureSentence(call: CallRig, sink: SinkListener, sentence: stri
     delivery: final.at - result.at,
     total: final.at - voiceEnded,
   };
-}
-
-function cpuTicks(pid: number): number {
-  // Fields after the command name (which may hold spaces) start with the state, field 3.
-  const stat = readFileSync(`/proc/${pid}/stat`, "utf8");
-  const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
-  return Number(fields[11]) + Number(fields[12]); // utime + stime
-}
-
-function processNamed(root: number, name: string): number | undefined {
-  return descendantsOf(root).find((pid) => {
-    try {
-      return readFileSync(`/proc/${pid}/comm`, "utf8").trim() === name;
-    } catch {
-      return false;
-    }
-  });
 }
 
 const median = (values: number[]) => {

@@ -21,8 +21,8 @@ KINDS = {"green": green, "tinted": tinted}
 screen = Screen()
 deadline = time.time() + float(sys.argv[1])
 patches = []
-for spec in sys.argv[2:]:
-    name, left, top, size, kind = spec.split(":")
+for argument in sys.argv[2:]:
+    name, left, top, size, kind = argument.split(":")
     patches.append((name, int(left), int(top), int(size), KINDS[kind]))
 
 def shows(left, top, size, wanted):

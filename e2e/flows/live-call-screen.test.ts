@@ -6,7 +6,7 @@
 
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { saveScreenshot } from "../rig/app-rig.ts";
-import { startCallRig, type CallRig } from "../rig/call-rig.ts";
+import { routeScreenStreamsThroughTap, startCallRig, type CallRig } from "../rig/call-rig.ts";
 import { settle, waitUntil, type CallLogEntry, type TranscriptSegment } from "../rig/page.ts";
 
 // The first says "pricing", a buying signal; together they are enough for the coach to answer.
@@ -22,21 +22,7 @@ let call: CallRig;
 
 beforeAll(async () => {
   call = await startCallRig();
-  // The screen asks the service for its own streaming URL; route it through the tap, so the
-  // flow can watch the stream and cut it like a network that goes away.
-  await call.app.session.execute(
-    `const tapOrigin = arguments[0];
-     const original = window.fetch.bind(window);
-     window.fetch = async (input, init) => {
-       const response = await original(input, init);
-       if (!String(input).endsWith("/api/transcription/session") || !response.ok) return response;
-       const body = await response.json();
-       const url = new URL(body.websocketUrl);
-       body.websocketUrl = tapOrigin + url.pathname + url.search;
-       return new Response(JSON.stringify(body), { status: response.status, headers: { "Content-Type": "application/json" } });
-     };`,
-    [call.tap.through("ws://x/").replace(/\/$/, "")],
-  );
+  await routeScreenStreamsThroughTap(call);
 }, 90_000);
 
 afterAll(async () => {

@@ -77,3 +77,21 @@ export async function startCallRig(): Promise<CallRig> {
     throw error;
   }
 }
+
+// The live call screen asks the service for its own streaming URL; this routes those sessions
+// through the tap, so a flow or bench can watch the stream and cut it like a network going away.
+export async function routeScreenStreamsThroughTap(call: CallRig): Promise<void> {
+  await call.app.session.execute(
+    `const tapOrigin = arguments[0];
+     const original = window.fetch.bind(window);
+     window.fetch = async (input, init) => {
+       const response = await original(input, init);
+       if (!String(input).endsWith("/api/transcription/session") || !response.ok) return response;
+       const body = await response.json();
+       const url = new URL(body.websocketUrl);
+       body.websocketUrl = tapOrigin + url.pathname + url.search;
+       return new Response(JSON.stringify(body), { status: response.status, headers: { "Content-Type": "application/json" } });
+     };`,
+    [call.tap.through("ws://x/").replace(/\/$/, "")],
+  );
+}

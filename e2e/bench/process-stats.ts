@@ -1,0 +1,29 @@
+// What /proc says about the app's processes, for the benches' CPU figures.
+import { readFileSync } from "node:fs";
+import { descendantsOf } from "../rig/processes.ts";
+
+export const CLOCK_TICKS_PER_SECOND = 100; // Linux USER_HZ
+
+/** User plus system CPU time of `pid`, in clock ticks; 0 once the process has ended. */
+export function cpuTicks(pid: number): number {
+  let stat: string;
+  try {
+    stat = readFileSync(`/proc/${pid}/stat`, "utf8");
+  } catch {
+    return 0;
+  }
+  // Fields after the command name (which may hold spaces) start with the state, field 3.
+  const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
+  return Number(fields[11]) + Number(fields[12]); // utime + stime
+}
+
+/** The first process below `root` with this name (as /proc gives it: at most 15 characters). */
+export function processNamed(root: number, name: string): number | undefined {
+  return descendantsOf(root).find((pid) => {
+    try {
+      return readFileSync(`/proc/${pid}/comm`, "utf8").trim() === name;
+    } catch {
+      return false;
+    }
+  });
+}
