@@ -62,7 +62,12 @@ constexpr std::array<std::string_view, 3> kAuthToken{"auth_token_get", "auth_tok
 // Saving where the user chose through the desktop's save dialog, and nowhere else.
 constexpr std::array<std::string_view, 2> kSaveFile{"save_file_dialog", "write_chosen_file"};
 
-const std::array<GrantedArea, 10> kGranted{{
+// Quitting, restarting and a crashed web view: the page saves first and holds the update
+// restart while a call is to be saved. debug_crash_web_view is registered only under
+// --automation, so elsewhere it is refused as unknown.
+constexpr std::array<std::string_view, 3> kLifecycle{"app_exit_ready", "call_hold_set", "debug_crash_web_view"};
+
+const std::array<GrantedArea, 11> kGranted{{
     {"application", kApplication},
     {"events", kEvents},
     {"deep links", kDeepLinks},
@@ -73,6 +78,7 @@ const std::array<GrantedArea, 10> kGranted{{
     {"sign-in", kAuthToken},
     {"save file", kSaveFile},
     {"voice", kVoicePeer},
+    {"lifecycle", kLifecycle},
 }};
 
 std::string env_or(const char* (*getenv)(const char*), const char* name, const char* fallback) {

@@ -11,9 +11,11 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "call/call_commands.h"
 #include "lib/app_context.h"
+#include "lib/app_lifecycle.h"
 #include "lib/embedded_ui.h"
 #include "lib/logging.h"
 #include "shell/gtk/gtk_save_dialog.h"
@@ -30,6 +32,13 @@ namespace zub {
 namespace {
 
 const char* environment(const char* name) { return std::getenv(name); }
+
+bool has_argument(int argc, char** argv, std::string_view wanted) {
+  for (int i = 1; i < argc; ++i) {
+    if (argv[i] == wanted) return true;
+  }
+  return false;
+}
 
 std::string machine_arch() {
   utsname names{};
@@ -59,7 +68,8 @@ int run(int argc, char** argv) {
   shell::ShellRuntime runtime;
   shell::gtk::GtkShell shell(runtime);
 
-  // 3. Plug-in services, in this order: open links, deep links, updater, process.
+  // 3. Plug-in services, in this order: open links, deep links, updater; the process service
+  //    comes with the app's life cycle below.
   std::error_code no_path;
   const auto executable = std::filesystem::canonical("/proc/self/exe", no_path);
   const auto layout = shell::updater::detect_layout(executable);
@@ -67,12 +77,13 @@ int run(int argc, char** argv) {
   shell::register_opener(runtime.commands, shell);
   shell::register_deep_links(runtime.commands, runtime.deep_links);
   shell::updater::register_updater(runtime.commands, updater);
-  shell::register_process(runtime.commands, shell, [&runtime] { return call::call_in_progress(runtime.state); });
   shell::register_app_info(runtime.commands, config::identity(), shell);
 
-  // 4. The commands.
+  // 4. The commands, and the one way out every quit path takes.
   call::register_call_commands(runtime.commands);
-  voice::register_voice_commands(runtime.commands, voice::gst::make_gst_voice_peer);
+  auto close_voice_peers = voice::register_voice_commands(runtime.commands, voice::gst::make_gst_voice_peer);
+  AppLifecycle lifecycle(runtime, shell, close_voice_peers);
+  lifecycle.register_commands(has_argument(argc, argv, "--automation"));
   shell::FallbackTokenStore tokens(
       std::make_unique<shell::gtk::SecretServiceTokenStore>(),
       std::make_unique<shell::FileTokenStore>(shell::user_data_dir(environment) / "auth-token"));

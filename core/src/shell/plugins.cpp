@@ -53,9 +53,9 @@ void register_deep_links(CommandTable& table, DeepLinkService& deep_links) {
   });
 }
 
-void register_process(CommandTable& table, PlatformServices& platform, std::function<bool()> busy,
+void register_process(CommandTable& table, ExitCoordinator& exits, std::function<bool()> busy,
                       std::chrono::milliseconds poll) {
-  table.add("plugin:process|restart", [&platform, busy, poll](json, CommandContext ctx) -> awaitable<CommandOutcome> {
+  table.add("plugin:process|restart", [&exits, busy, poll](json, CommandContext ctx) -> awaitable<CommandOutcome> {
     if (busy && busy()) {
       logger("shell")->info("Restart waits for the call in progress to end");
       boost::asio::steady_timer timer(ctx.executor);
@@ -65,12 +65,12 @@ void register_process(CommandTable& table, PlatformServices& platform, std::func
       }
     }
     logger("shell")->info("Restarting at the UI's request");
-    platform.restart();
+    exits.request(ExitReason::restart);
     co_return CommandOutcome::ok(nullptr);
   });
-  table.add("plugin:process|exit", [&platform](json args, CommandContext) -> awaitable<CommandOutcome> {
+  table.add("plugin:process|exit", [&exits](json args, CommandContext) -> awaitable<CommandOutcome> {
     auto code = args.find("code");
-    platform.exit(code != args.end() && code->is_number_integer() ? code->get<int>() : 0);
+    exits.request(ExitReason::quit, code != args.end() && code->is_number_integer() ? code->get<int>() : 0);
     co_return CommandOutcome::ok(nullptr);
   });
 }

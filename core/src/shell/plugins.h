@@ -8,6 +8,7 @@
 #include "config/app_config.h"
 #include "shell/command.h"
 #include "shell/deep_links.h"
+#include "shell/exit_coordinator.h"
 #include "shell/platform_services.h"
 #include "shell/token_store.h"
 
@@ -20,9 +21,10 @@ void register_opener(CommandTable& table, PlatformServices& platform);
 void register_deep_links(CommandTable& table, DeepLinkService& deep_links);
 
 // plugin:process|restart; plugin:process|exit is registered but never granted to the UI.
-// While `busy` says true (a live call), a restart waits, checking every `poll`, so an update
-// never cuts a call short.
-void register_process(CommandTable& table, PlatformServices& platform, std::function<bool()> busy = nullptr,
+// Both leave through `exits`, so the page saves first. While `busy` says true (a call in the
+// core's slot, or the page's hold on a call still to be saved), a restart waits, checking
+// every `poll`, so an update never cuts a call short.
+void register_process(CommandTable& table, ExitCoordinator& exits, std::function<bool()> busy = nullptr,
                       std::chrono::milliseconds poll = std::chrono::milliseconds(500));
 
 // plugin:app|name, version, identifier, shell_version, bundle_type.

@@ -16,6 +16,7 @@
 #include "shell/command.h"
 #include "shell/deep_links.h"
 #include "shell/embedded_assets.h"
+#include "shell/exit_coordinator.h"
 
 namespace zub::shell {
 
@@ -55,6 +56,12 @@ struct ShellRuntime {
   DeepLinkService deep_links{std::string(config::plugins().deep_link_scheme), events};
   // Run once the application exists, in the order added.
   std::vector<std::function<void(StateRegistry&)>> setup_steps;
+  // Set by the host before the shell runs; the backend calls them on its main thread.
+  // Every way the window or the desktop asks the app to quit (unset: quit at once).
+  std::function<void(ExitReason)> request_exit;
+  // The web process has died; `reload` brings the page back once the host has cleaned up
+  // after it (unset: reload at once). `reload` may be called from any thread.
+  std::function<void(std::function<void()> reload)> web_process_lost;
 };
 
 }  // namespace zub::shell

@@ -90,7 +90,7 @@ bool bool_arg(const json& args, const char* name, bool fallback) {
 
 }  // namespace
 
-void register_voice_commands(shell::CommandTable& table, VoicePeerFactory factory) {
+CloseEveryVoicePeer register_voice_commands(shell::CommandTable& table, VoicePeerFactory factory) {
   auto slot = std::make_shared<VoiceSlot>();
   slot->factory = std::move(factory);
 
@@ -160,6 +160,16 @@ void register_voice_commands(shell::CommandTable& table, VoicePeerFactory factor
     shell::logger("voice")->info("Voice connection closed: {}", id);
     co_return CommandOutcome::ok(nullptr);
   });
+
+  return [slot](shell::EventEmitter& events) {
+    // Waits for an offer being made, so a peer created meanwhile is not left open.
+    std::lock_guard creating(slot->create_mutex);
+    auto [id, peer] = slot->take();
+    if (!peer) return;
+    peer->close();
+    emit(events, id, {VoicePeerEvent::Kind::connection_state, "closed"});
+    shell::logger("voice")->info("Voice connection closed: {}", id);
+  };
 }
 
 }  // namespace zub::voice

@@ -15,6 +15,8 @@
 // One peer at a time: creating an offer closes the peer that was there, which reports
 // connection_state "closed" for its id. Commands naming another id are refused.
 
+#include <functional>
+
 #include "shell/command.h"
 #include "voice/voice_peer.h"
 
@@ -22,6 +24,10 @@ namespace zub::voice {
 
 inline constexpr const char* kVoicePeerEvent = "voice-peer-event";
 
-void register_voice_commands(shell::CommandTable& table, VoicePeerFactory factory);
+// Closes the peer the page holds, if any, as voice_peer_close would; blocks on the backend.
+// For the host, when the app exits or the page that held the peer is gone.
+using CloseEveryVoicePeer = std::function<void(shell::EventEmitter& events)>;
+
+CloseEveryVoicePeer register_voice_commands(shell::CommandTable& table, VoicePeerFactory factory);
 
 }  // namespace zub::voice

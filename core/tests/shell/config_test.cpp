@@ -17,7 +17,7 @@ TEST(GrantedOperations, CoverWhatTheUiCallsAndNothingElse) {
       "resume_call",            "get_audio_devices",            "auth_token_get",
       "auth_token_set",         "auth_token_delete",            "voice_peer_create_offer",
       "voice_peer_set_answer",  "voice_peer_send",              "voice_peer_set_microphone",
-      "voice_peer_close",
+      "voice_peer_close",       "app_exit_ready",               "call_hold_set",
   };
   for (const char* command : granted) EXPECT_TRUE(is_granted(command)) << command;
   for (const char* command : {"plugin:process|exit", "plugin:opener|open_path", "", "start_call "}) {

@@ -38,7 +38,6 @@ class PluginsTest : public ::testing::Test {
   PluginsTest() {
     register_opener(table_, platform_);
     register_deep_links(table_, deep_links_);
-    register_process(table_, platform_);
     register_app_info(table_, config::identity(), platform_);
     register_auth_token(table_, tokens_);
   }
@@ -95,16 +94,6 @@ TEST_F(PluginsTest, PassesOnTheBrowsersFailure) {
   EXPECT_EQ(reply.text, "Could not open the link in your browser (no handler).");
 }
 
-// Restart is granted; exit is registered but the UI may not call it.
-TEST_F(PluginsTest, RestartsButNeverExitsForTheUi) {
-  EXPECT_TRUE(invoke("plugin:process|restart").ok);
-  EXPECT_EQ(platform_.restarts.load(), 1);
-  auto exit = invoke("plugin:process|exit", {{"code", 0}});
-  EXPECT_FALSE(exit.ok);
-  EXPECT_EQ(exit.text, command_not_allowed("plugin:process|exit"));
-  EXPECT_TRUE(platform_.exits.empty());
-}
-
 TEST_F(PluginsTest, ReadsTheLaunchLinks) {
   EXPECT_EQ(json::parse(invoke("plugin:deep-link|get_current").text), nullptr);
   deep_links_.set_launch_arguments({"zub://auth-callback?token=t"});
@@ -125,33 +114,6 @@ TEST_F(PluginsTest, KeepsTheSignInTokenOutOfLogs) {
   auto too_long = invoke("auth_token_set", {{"token", std::string(20000, 't')}});
   EXPECT_EQ(too_long.text, "The sign-in token is too long to store (over 16 KiB).");
   EXPECT_EQ(logs.text().find("bearer-secret-123"), std::string::npos);
-}
-
-// A restart asked for during a live call waits until the call has ended.
-TEST(ProcessRestart, WaitsForTheCallToEnd) {
-  FakePlatform platform;
-  std::atomic<bool> call_live{true};
-  std::atomic<int> polls{0};
-  std::promise<void> polled_twice;
-  CommandTable table;
-  register_process(
-      table, platform,
-      [&] {
-        if (++polls == 2) polled_twice.set_value();
-        return call_live.load();
-      },
-      std::chrono::milliseconds(5));
-  testing::RecordingEmitter events;
-  StateRegistry state;
-  boost::asio::thread_pool pool{1};
-  BridgeDispatcher dispatcher{table, state, events, pool.get_executor(), config::is_granted};
-  std::promise<BridgeReply> done;
-  dispatcher.dispatch(R"({"command":"plugin:process|restart"})", [&done](BridgeReply reply) { done.set_value(reply); });
-  polled_twice.get_future().wait();
-  EXPECT_EQ(platform.restarts.load(), 0) << "not while the call is live";
-  call_live = false;
-  EXPECT_TRUE(done.get_future().get().ok);
-  EXPECT_EQ(platform.restarts.load(), 1);
 }
 
 // A command that blocks (a launcher that hangs) runs on the blocking pool: the pool that

@@ -5,6 +5,7 @@
 #include <boost/asio/detached.hpp>
 #include <boost/asio/io_context.hpp>
 
+#include <algorithm>
 #include <optional>
 
 #include "../shell/test_support.h"
@@ -33,7 +34,7 @@ struct FakePeer final : VoicePeer {
 class VoiceCommandsTest : public ::testing::Test {
  protected:
   VoiceCommandsTest() {
-    register_voice_commands(table_, [this](const VoicePeerOptions& options, VoicePeerEventSink sink) {
+    close_every_peer_ = register_voice_commands(table_, [this](const VoicePeerOptions& options, VoicePeerEventSink sink) {
       calls_.push_back("create " + options.channel_label + (options.microphone_enabled ? " mic" : " muted"));
       sinks_.push_back(std::move(sink));
       return VoiceResult<std::unique_ptr<VoicePeer>>::ok(std::make_unique<FakePeer>(&calls_));
@@ -66,7 +67,24 @@ class VoiceCommandsTest : public ::testing::Test {
   shell::testing::RecordingEmitter events_;
   std::vector<std::string> calls_;
   std::vector<VoicePeerEventSink> sinks_;
+  CloseEveryVoicePeer close_every_peer_;
 };
+
+// When the app goes or the page that held a peer dies, the host closes the peer without its
+// id: the page hears it closed, its id is no longer served, and closing again does nothing.
+TEST_F(VoiceCommandsTest, HostClosesThePeerWithoutItsId) {
+  const std::string id = create();
+  close_every_peer_(events_);
+  EXPECT_EQ(calls_.back(), "close");
+  const auto events = events_.events();
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.back().second, (nlohmann::json{{"peer_id", id}, {"kind", "connection_state"}, {"state", "closed"}}));
+  EXPECT_FALSE(run("voice_peer_send", {{"peer_id", id}, {"text", "{}"}}).is_ok());
+
+  const auto closes = std::count(calls_.begin(), calls_.end(), "close");
+  close_every_peer_(events_);
+  EXPECT_EQ(std::count(calls_.begin(), calls_.end(), "close"), closes) << "nothing left to close";
+}
 
 // Each command reaches the peer its id names; other ids are refused.
 TEST_F(VoiceCommandsTest, CommandsReachOnlyTheNamedPeer) {

@@ -1,6 +1,9 @@
 #include "shell/gtk/gtk_shell.h"
 
+#include <glib-unix.h>
+
 #include <chrono>
+#include <csignal>
 #include <future>
 #include <mutex>
 #include <thread>
@@ -16,6 +19,14 @@ namespace {
 constexpr const char* kAppUrl = "app://localhost/";
 
 }  // namespace
+
+void ask_to_quit(GtkShell::State& state, ExitReason reason) {
+  if (state.runtime.request_exit) {
+    state.runtime.request_exit(reason);
+  } else if (state.app != nullptr) {
+    g_application_quit(G_APPLICATION(state.app));
+  }
+}
 
 void present_main_window(GtkShell::State& state) {
   if (state.window != nullptr) {
@@ -42,6 +53,13 @@ void present_main_window(GtkShell::State& state) {
                      s.view = nullptr;
                    }),
                    &state);
+  // Closing the window is a quit like any other: the page saves first, and the window stays
+  // until the app ends.
+  g_signal_connect(state.window, "delete-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer data) -> gboolean {
+                     ask_to_quit(*static_cast<GtkShell::State*>(data), ExitReason::quit);
+                     return TRUE;
+                   }),
+                   &state);
 
   // Events reach the page through the isolated world, on the main thread.
   state.runtime.events.attach([&state](std::string event, std::string payload) {
@@ -62,9 +80,13 @@ namespace {
 
 void on_startup(GApplication* app, gpointer data) {
   auto& state = *static_cast<GtkShell::State*>(data);
-  // The default menu's keyboard side: quit and close the window.
+  // The default menu's keyboard side: quit and close the window. Closing the one window is
+  // quitting, so both keys take the same way out as the menu.
   GSimpleAction* quit = g_simple_action_new("quit", nullptr);
-  g_signal_connect_swapped(quit, "activate", G_CALLBACK(g_application_quit), app);
+  g_signal_connect(quit, "activate", G_CALLBACK(+[](GSimpleAction*, GVariant*, gpointer shell_state) {
+                     ask_to_quit(*static_cast<GtkShell::State*>(shell_state), ExitReason::quit);
+                   }),
+                   &state);
   g_action_map_add_action(G_ACTION_MAP(app), G_ACTION(quit));
   g_object_unref(quit);
   const char* quit_keys[] = {"<Primary>q", "<Primary>w", nullptr};
@@ -194,7 +216,18 @@ ShellRunResult GtkShell::run(const ShellContext& context) {
   g_signal_connect(state.app, "activate", G_CALLBACK(on_activate), &state);
   g_signal_connect(state.app, "open", G_CALLBACK(on_open), &state);
 
+  // SIGTERM (a logout, a service manager) and SIGINT (Ctrl+C in a terminal) take the same
+  // way out as the window, on the main loop.
+  auto on_signal = +[](gpointer data) -> gboolean {
+    ask_to_quit(*static_cast<GtkShell::State*>(data), ExitReason::signal);
+    return G_SOURCE_CONTINUE;
+  };
+  const guint sigterm_source = g_unix_signal_add(SIGTERM, on_signal, &state);
+  const guint sigint_source = g_unix_signal_add(SIGINT, on_signal, &state);
+
   int status = g_application_run(G_APPLICATION(state.app), argc, argv.data());
+  g_source_remove(sigterm_source);
+  g_source_remove(sigint_source);
   state.runtime.events.detach();
   // Close the queue first, then run what was queued before, here on the main thread: no
   // command waits forever, and nothing queued later can reach GTK from another thread.
@@ -247,6 +280,12 @@ void GtkShell::exit(int status) {
   on_main_thread([this, status] {
     state_->exit_status = status;
     if (state_->app != nullptr) g_application_quit(G_APPLICATION(state_->app));
+  });
+}
+
+void GtkShell::terminate_web_process() {
+  on_main_thread([this] {
+    if (state_->view != nullptr) webkit_web_view_terminate_web_process(state_->view);
   });
 }
 

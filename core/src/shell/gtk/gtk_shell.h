@@ -35,6 +35,9 @@ class GtkShell final : public PlatformServices {
   void exit(int status) override;
   std::string shell_version() const override;
 
+  // Ends the web view's process as a crash would (tests only: the app under --automation).
+  void terminate_web_process();
+
   struct State;
 
  private:

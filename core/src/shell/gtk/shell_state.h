@@ -44,6 +44,9 @@ void open_main_thread_queue();
 // Refuses new work, then runs what was queued before, on the calling (main) thread.
 void close_main_thread_queue();
 
+// Takes the way out the host set (the page saves first), or quits at once when none is set.
+void ask_to_quit(GtkShell::State& state, ExitReason reason);
+
 // Creates the main window and its web view on first use, otherwise brings it to the front.
 void present_main_window(GtkShell::State& state);
 

@@ -116,10 +116,23 @@ gboolean on_load_failed(WebKitWebView*, WebKitLoadEvent, char*, GError* error, g
   return FALSE;
 }
 
-void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer) {
-  logger("shell")->error("The web view's process ended ({}); reloading the app",
-                         reason == WEBKIT_WEB_PROCESS_CRASHED ? "crashed" : "out of memory");
-  webkit_web_view_reload(view);
+void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer data) {
+  auto& state = *static_cast<GtkShell::State*>(data);
+  const char* why = reason == WEBKIT_WEB_PROCESS_CRASHED               ? "crashed"
+                    : reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "out of memory"
+                                                                         : "ended on request";
+  logger("shell")->error("The web view's process ended ({}); reloading the app", why);
+  if (!state.runtime.web_process_lost) {
+    webkit_web_view_reload(view);
+    return;
+  }
+  // The page that started a call or a voice peer is gone: the host releases them before the
+  // page comes back, so no microphone stays open behind a screen that does not show it.
+  state.runtime.web_process_lost([&state] {
+    on_main_thread([&state] {
+      if (state.view != nullptr) webkit_web_view_reload(state.view);
+    });
+  });
 }
 
 void add_script(WebKitUserContentManager* content, const std::string& source, const char* world) {
