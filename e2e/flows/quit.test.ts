@@ -1,5 +1,6 @@
 // Every way out tells the page first and waits for it, bounded: SIGTERM and Ctrl+Q end the
 // app as soon as the page confirms its save, and without an answer once the wait is over.
+// A web process that dies is not a way out: the core cleans up after the page and reloads it.
 
 import { execFileSync } from "node:child_process";
 import { readlinkSync } from "node:fs";
@@ -80,4 +81,21 @@ it.each(cases)("$way with a page that $page", async ({ way, reason, page }) => {
     expect(log).toMatch(/The page did not confirm its save within 3000 ms; going on with the exit/);
   }
   expect(log).not.toMatch(/error while running Zub/);
+}, 60_000);
+
+it("reloads the page after its web process ends, once the core has released the call", async () => {
+  rig = await startRig();
+  await rig.driver.output.waitFor(/Page load finished/, 15_000);
+  // The reply never arrives: the page's process ends first.
+  await rig.session
+    .execute(`setTimeout(() => window.__ZUB__.invoke("debug_crash_web_view")); return true;`)
+    .catch(() => undefined);
+  await rig.driver.output.waitFor(
+    /Web view crashed: stopped the call and voice peers[\s\S]*Page load finished/,
+    20_000,
+    "the page to come back after the core cleaned up",
+  );
+  // WebDriver drops its session when the page's process dies, so the page is checked through
+  // the app's log rather than the driver.
+  expect(rig.driver.output.all).not.toMatch(/error while running Zub/);
 }, 60_000);
