@@ -108,10 +108,11 @@ export async function startRig(options: RigOptions = {}): Promise<Rig> {
     const port = await freePort();
     const driver = start("WebKitWebDriver", [`--port=${port}`, "--host=127.0.0.1"], { env });
     // The app is the driver's child; it is stopped by pid too, in case the session could not end it.
+    // Its SIGTERM waits up to 3 s for the page to save, so it gets longer than that before a KILL.
     cleanups.push(async () => {
       const launched = driver.child.pid ? childrenOf(driver.child.pid) : [];
       await stop(driver.child.pid);
-      for (const pid of launched) await stop(pid);
+      for (const pid of launched) await stop(pid, 6000);
     });
     const driverUrl = `http://127.0.0.1:${port}`;
     await waitForDriver(driverUrl, driver);
