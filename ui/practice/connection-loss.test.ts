@@ -121,3 +121,32 @@ describe("what is not a loss", () => {
     expect(controller.getState().error?.message).toMatch(/Se perdió la conexión/);
   });
 });
+
+// Leaving the page releases the voice connection and the microphone at any point of the call.
+describe("leaving the page", () => {
+  it.each([
+    { name: "before the first line", lines: 0, saved: 0 },
+    { name: "with a transcript", lines: 1, saved: 1 },
+  ])("$name", async ({ lines, saved }) => {
+    controller = new PracticeCallController({ type: "skeptical", difficulty: "easy" }, fakeDeps(api, voice));
+    await controller.startRecording();
+    voice.channel.open();
+    if (lines) voice.channel.receive({ type: "response.audio_transcript.done", transcript: "Hi, who is this?" });
+    controller.saveOnExit();
+    expect(voice.peer.closed && voice.microphones[0].track.stopped).toBe(true);
+    expect(api.saved).toHaveLength(saved);
+  });
+
+  it("while the call is still connecting", async () => {
+    controller = new PracticeCallController({ type: "skeptical", difficulty: "easy" }, fakeDeps(api, voice));
+    let answer!: (sdp: string) => void;
+    api.sdp = () => new Promise((resolve) => (answer = resolve));
+    const started = controller.startRecording();
+    await vi.advanceTimersByTimeAsync(0);
+    controller.saveOnExit();
+    answer("v=0 answer");
+    await started;
+    expect(voice.peer.closed && voice.microphones[0].track.stopped).toBe(true);
+    expect(controller.getState().isRecording).toBe(false);
+  });
+});

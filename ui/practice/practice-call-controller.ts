@@ -535,9 +535,12 @@ export class PracticeCallController implements CallController {
 
   saveOnExit(): void {
     const { isRecording, isAnalyzing, callId, transcript } = this.state;
+    // The page is going: the voice connection and the microphone go with it at any point of the
+    // call, a start still under way included.
+    if (this.attempt) this.attempt.aborted = true;
+    this.hangUp();
     if (!isRecording || isAnalyzing || !callId || transcript.length === 0 || this.exitSaved) return;
     this.exitSaved = true;
-    this.hangUp();
     this.deps.api.saveOnExit(callId, { endedAt: new Date(this.deps.now()).toISOString(), duration: this.clock.seconds(), transcript });
   }
 
