@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <regex>
 #include <set>
+#include <sstream>
 
 #include "support/voice_rig.h"
 #include "voice/gst/gst_voice_peer.h"
@@ -115,13 +116,79 @@ TEST_F(VoicePeerTest, HoldsASpokenConversationAndReleasesEverythingOnClose) {
   EXPECT_EQ(transcript_of(log, *heard).find("weather"), std::string::npos) << transcript_of(log, *heard);
   auto answer = log.wait_message("response.audio_transcript.done", *heard);
   ASSERT_TRUE(answer);
-  EXPECT_EQ(transcript_of(log, *answer), "That sounds expensive. Can you do better on the price?");
+  // The buyer follows up on the word it heard.
+  EXPECT_EQ(transcript_of(log, *answer).rfind("You mentioned budget.", 0), 0u) << transcript_of(log, *answer);
 
   const int with_peer = testing::source_outputs();  // the peer's microphone and the speaker recorder
   peer->close();
   peer->close();  // idempotent
   EXPECT_EQ(testing::source_outputs(), with_peer - 1);
   EXPECT_TRUE(rig_->wait_session_ended());
+}
+
+std::string shell_output(const std::string& command) {
+  std::string out;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, pipe) != nullptr) out += buffer;
+    pclose(pipe);
+  }
+  return out;
+}
+
+// The speaker played back into the microphone at -12 dB, as laptop speakers do, while alive.
+class SpeakerIntoMicrophone {
+ public:
+  SpeakerIntoMicrophone() {
+    module_ = shell_output("pactl load-module module-loopback source=speaker.monitor sink=mic latency_msec=40");
+    // The loopback's own stream into "mic" is the one whose volume sets the echo's level.
+    const std::string inputs = shell_output("pactl list short sink-inputs");
+    std::istringstream lines(inputs);
+    for (std::string line; std::getline(lines, line);) {
+      if (line.find("module-loopback") == std::string::npos && line.find(module_id()) == std::string::npos) continue;
+      shell_output("pactl set-sink-input-volume " + line.substr(0, line.find('\t')) + " -12dB");
+    }
+  }
+  ~SpeakerIntoMicrophone() {
+    if (!module_.empty()) shell_output("pactl unload-module " + module_id());
+  }
+
+ private:
+  std::string module_id() const { return module_.substr(0, module_.find('\n')); }
+  std::string module_;
+};
+
+// With the buyer's voice leaking into the microphone, only the user's sentences come back as
+// the user's: the echo canceller and the model's deafness while it speaks keep the buyer's
+// own words out.
+TEST_F(VoicePeerTest, TheBuyersVoiceNeverComesBackAsTheUsers) {
+  SpeakerIntoMicrophone echo;
+  EventLog log;
+  auto peer = connect(log);
+  ASSERT_TRUE(peer);
+  ASSERT_TRUE(log.wait([](auto& e) { return e.kind == Kind::channel_open; }));
+  ASSERT_TRUE(peer->send(kSessionUpdate).is_ok());
+  ASSERT_TRUE(log.wait_message("session.updated"));
+  ASSERT_TRUE(peer->send(R"({"type":"response.create"})").is_ok());
+  ASSERT_TRUE(log.wait_message("response.audio_transcript.done"));
+
+  const std::size_t from = log.size();
+  testing::say_into_microphone("what is your budget for this project");
+  auto reply = log.wait_message("response.audio_transcript.done", from);
+  ASSERT_TRUE(reply);
+  // A last sentence after the reply: whatever the echo produced has arrived before its line.
+  testing::say_into_microphone("tell me about the weather");
+  std::vector<std::string> heard;
+  for (std::size_t at = from; heard.size() < 2 || heard.back().find("weather") == std::string::npos;) {
+    auto next = log.wait_message("conversation.item.input_audio_transcription.completed", at);
+    ASSERT_TRUE(next) << "heard so far: " << heard.size();
+    heard.push_back(transcript_of(log, *next));
+    at = *next + 1;
+  }
+  ASSERT_EQ(heard.size(), 2u) << heard[0] << " | " << heard[1] << (heard.size() > 2 ? " | " + heard[2] : "");
+  EXPECT_NE(heard[0].find("budget"), std::string::npos) << heard[0];
+  EXPECT_NE(heard[1].find("weather"), std::string::npos) << heard[1];
+  peer->close();
 }
 
 // The model going away mid-session reaches the page: as a closed channel when its goodbye
