@@ -82,6 +82,7 @@ describe("a practice conversation from the page", () => {
          }).then((r) => r.json());
          const offer = await window.__ZUB__.invoke("voice_peer_create_offer", {
            channel_label: "oai-events", microphone: true, device_id: null, microphone_enabled: true,
+           endpoint: config.realtimeUrl,
          });
          const response = await fetch(config.realtimeUrl + "?model=gpt-4o-realtime-preview-2024-12-17", {
            method: "POST",
