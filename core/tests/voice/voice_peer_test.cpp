@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <functional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -191,23 +192,34 @@ TEST_F(VoicePeerTest, TheBuyersVoiceNeverComesBackAsTheUsers) {
   peer->close();
 }
 
-// The model going away mid-session reaches the page: as a closed channel when its goodbye
-// arrives, or as a failure once nothing has come from it for the silence time-out.
+// The model going away mid-session reaches the page: as a closed channel when it says
+// goodbye, or as a failure once nothing has come from it for the silence time-out (webrtcbin
+// does no consent checks, so nothing else would tell).
 TEST_F(VoicePeerTest, ReportsTheModelGoingAway) {
-  EventLog log;
-  VoicePeerOptions options = without_microphone();
-  options.silence_timeout = 5s;
-  auto peer = connect(log, options);
-  ASSERT_TRUE(peer);
-  ASSERT_TRUE(log.wait([](auto& e) { return e.kind == Kind::channel_open; }));
-  rig_->end_sessions();
-  auto gone = log.wait([](auto& e) { return e.kind == Kind::channel_close || e.kind == Kind::failed; });
-  ASSERT_TRUE(gone);
-  if (log.at(*gone).kind == Kind::failed) {
-    EXPECT_NE(log.at(*gone).text.find("stopped answering"), std::string::npos) << log.at(*gone).text;
+  struct Case {
+    const char* name;
+    std::function<void()> go_away;
+    std::set<Kind> kinds;
+    const char* says;
+  };
+  // A goodbye is normally the channel's close; on a slow machine (sanitizers) the stream reset
+  // can be lost, and then the silence time-out tells.
+  for (const Case& c : {Case{"with a goodbye", [] { rig_->end_sessions(); }, {Kind::channel_close, Kind::failed}, ""},
+                        Case{"without a word", [] { rig_->freeze(8s); }, {Kind::failed}, "stopped answering"}}) {
+    EventLog log;
+    VoicePeerOptions options = without_microphone();
+    options.silence_timeout = 2s;
+    auto peer = connect(log, options);
+    ASSERT_TRUE(peer) << c.name;
+    ASSERT_TRUE(log.wait([](auto& e) { return e.kind == Kind::channel_open; })) << c.name;
+    c.go_away();
+    auto gone = log.wait([](auto& e) { return e.kind == Kind::channel_close || e.kind == Kind::failed; });
+    ASSERT_TRUE(gone) << c.name;
+    EXPECT_EQ(c.kinds.count(log.at(*gone).kind), 1u) << c.name << ": " << log.at(*gone).text;
+    EXPECT_NE(log.at(*gone).text.find(c.says), std::string::npos) << c.name << ": " << log.at(*gone).text;
+    peer->close();
+    ASSERT_TRUE(rig_->wait_session_ended()) << c.name;
   }
-  ASSERT_TRUE(rig_->wait_session_ended());
-  peer->close();
 }
 
 // The SDP exchange refuses what it should, with the core's real offer.

@@ -138,6 +138,7 @@ void on_pad_added(GstElement* webrtc, GstPad* pad, gpointer data) {
   gst_object_unref(output_pad);
   gst_object_unref(output);
   gst_object_unref(pipeline);
+  gst_object_unref(playback);  // the pipeline holds it now
 }
 
 std::int64_t steady_now_ns() {
