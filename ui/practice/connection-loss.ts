@@ -37,8 +37,9 @@ export class ConnectionLoss {
     this.lose();
   }
 
+  /** "disconnected" can pass on its own; a peer that stays silent fails by the core's time-out. */
   connectionState(state: string | undefined): void {
-    if (state === "failed" || state === "closed" || state === "disconnected") this.lose();
+    if (state === "failed" || state === "closed") this.lose();
   }
 
   /** A realtime `error` event: only the kinds that end the session count. */
