@@ -82,6 +82,7 @@ describe("a practice conversation from the page", () => {
          }).then((r) => r.json());
          const offer = await window.__ZUB__.invoke("voice_peer_create_offer", {
            channel_label: "oai-events", microphone: true, device_id: null, microphone_enabled: true,
+           endpoint: config.realtimeUrl,
          });
          const response = await fetch(config.realtimeUrl + "?model=gpt-4o-realtime-preview-2024-12-17", {
            method: "POST",
@@ -116,7 +117,7 @@ describe("a practice conversation from the page", () => {
     await waitForVoice(app.session, hasMessage("response.audio_transcript.done", from), "the buyer's reply");
     const after = (await messages()).slice(from);
     expect(after.find((m) => m.type === "conversation.item.input_audio_transcription.completed")?.transcript).toContain("budget");
-    expect(after.find((m) => m.type === "response.audio_transcript.done")?.transcript).toBe("That sounds expensive. Can you do better on the price?");
+    expect(after.find((m) => m.type === "response.audio_transcript.done")?.transcript).toMatch(/^You mentioned budget\./);
     await saveScreenshot(app.session, "voice-conversation");
   });
 

@@ -36,7 +36,7 @@ it("sets the microphone and channel up before the offer and talks over the core'
   await controller.startRecording();
 
   const offer = host.calls.find((call) => call.command === "voice_peer_create_offer");
-  expect(offer?.args).toMatchObject({ channel_label: "oai-events", microphone: true, microphone_enabled: true });
+  expect(offer?.args).toMatchObject({ channel_label: "oai-events", microphone: true, microphone_enabled: true, endpoint: expect.stringMatching(/\/v1\/realtime$/) });
   expect(api.offers).toEqual([{ sdp: "v=0 core offer", token: "ek_1" }]);
   expect(host.calls.find((call) => call.command === "voice_peer_set_answer")?.args).toEqual({ peer_id: "p1", sdp: "v=0 answer" });
 
@@ -53,7 +53,7 @@ it("sets the microphone and channel up before the offer and talks over the core'
   expect(controller.getState().transcript.map((entry) => entry.text)).toEqual(["Hello, what brings you here?"]);
 
   await controller.pauseRecording();
-  expect(host.calls.find((call) => call.command === "voice_peer_set_microphone")?.args).toEqual({ peer_id: "p1", enabled: false });
+  expect(host.calls.find((call) => call.command === "voice_peer_set_microphone")?.args).toEqual({ peer_id: "p1", enabled: false, sequence: 0 });
 
   controller.dispose();
   expect(host.calls.some((call) => call.command === "voice_peer_close")).toBe(true);

@@ -11,6 +11,7 @@ import type { CallController, CallControllerState, LiveInsight, StartRecordingOp
 import { idleCallState } from "../shell/call-controller";
 import { buildBuyerPrompt } from "./buyer-prompt";
 import { ABORTED, Attempt, stopMicrophone } from "./call-attempt";
+import { ConnectionLoss } from "./connection-loss";
 import { toggledActionItem, toggledGoal, withActionItem, withGoal, without } from "./call-notes";
 import { PracticeClock, TimeIds } from "./practice-clock";
 import { EVENTS_CHANNEL, RESPONSE_CREATE, readRealtimeEvent, sessionUpdate } from "./realtime-events";
@@ -129,6 +130,7 @@ export class PracticeCallController implements CallController {
   private lastInsightAt: number | null = null;
   private coachingSent = 0;
   private coachingApplied = 0;
+  private lostWhileStarting: string | null = null;
 
   constructor(
     readonly scenario: TrainingScenario,
@@ -205,6 +207,7 @@ export class PracticeCallController implements CallController {
     this.attempt = attempt;
     this.unsaved = null;
     this.lastInsightAt = null;
+    this.lostWhileStarting = null;
     this.set({
       error: null,
       connectionLost: false,
@@ -244,8 +247,18 @@ export class PracticeCallController implements CallController {
 
       const channel = peer.createDataChannel(EVENTS_CHANNEL);
       attempt.channel = channel;
-      channel.onmessage = (event) => this.onChannelMessage(attempt, event.data);
-      channel.onerror = (event) => console.error(`${LOG} Data channel error:`, event);
+      const loss = new ConnectionLoss(
+        () => attempt === this.attempt && !attempt.released,
+        (message) => this.onConnectionLost(message),
+        this.deps.language,
+      );
+      channel.onmessage = (event) => this.onChannelMessage(attempt, event.data, loss);
+      channel.onerror = (event) => {
+        console.error(`${LOG} Data channel error:`, event);
+        loss.channelError(event);
+      };
+      channel.onclose = () => loss.channelClosed();
+      peer.onconnectionstatechange = () => loss.connectionState(peer.connectionState);
       channel.onopen = () => void this.onChannelOpen(attempt, channel);
 
       const offer = await peer.createOffer();
@@ -272,6 +285,7 @@ export class PracticeCallController implements CallController {
       });
       this.clock.start();
       this.startTimers();
+      if (this.lostWhileStarting) this.onConnectionLost(this.lostWhileStarting);
     } catch (reason) {
       attempt.release();
       if (reason === ABORTED || attempt.aborted) return;
@@ -300,7 +314,19 @@ export class PracticeCallController implements CallController {
     }
   }
 
-  private onChannelMessage(attempt: Attempt, data: unknown): void {
+  /** The voice connection went: the call stops where it is, the transcript stays to be saved. */
+  private onConnectionLost(message: string): void {
+    if (this.state.isConnecting) {
+      this.lostWhileStarting = message;
+      return;
+    }
+    if (!this.state.isRecording || this.state.isAnalyzing) return;
+    console.error(`${LOG} Connection lost:`, message);
+    this.hangUp();
+    this.set({ error: new Error(message), connectionLost: true, isPaused: false, duration: this.clock.seconds() });
+  }
+
+  private onChannelMessage(attempt: Attempt, data: unknown, loss: ConnectionLoss): void {
     if (attempt !== this.attempt || attempt.released) return;
     const event = readRealtimeEvent(data);
     switch (event.kind) {
@@ -317,6 +343,7 @@ export class PracticeCallController implements CallController {
       case "error":
         console.error(`${LOG} Realtime error:`, event.event);
         this.set({ error: new Error(event.message) });
+        loss.modelError(event.event, event.message);
         return;
       case "malformed":
         console.warn(`${LOG} Ignored a realtime message:`, event.reason);
@@ -468,7 +495,13 @@ export class PracticeCallController implements CallController {
     this.set({ isPaused: false });
   }
 
-  async reconnect(): Promise<void> {}
+  /**
+   * The buyer's session ends with its connection and cannot be rejoined; the way on from a lost
+   * connection is to save and score what was said.
+   */
+  async reconnect(): Promise<void> {
+    if (this.state.connectionLost && this.state.isRecording) await this.stopRecording();
+  }
 
   /** Closes the connection and the microphone and stops every timer; the transcript stays. */
   private hangUp(): void {
@@ -502,9 +535,12 @@ export class PracticeCallController implements CallController {
 
   saveOnExit(): void {
     const { isRecording, isAnalyzing, callId, transcript } = this.state;
+    // The page is going: the voice connection and the microphone go with it at any point of the
+    // call, a start still under way included.
+    if (this.attempt) this.attempt.aborted = true;
+    this.hangUp();
     if (!isRecording || isAnalyzing || !callId || transcript.length === 0 || this.exitSaved) return;
     this.exitSaved = true;
-    this.hangUp();
     this.deps.api.saveOnExit(callId, { endedAt: new Date(this.deps.now()).toISOString(), duration: this.clock.seconds(), transcript });
   }
 

@@ -39,6 +39,9 @@ export interface VoicePeer {
   setRemoteDescription(description: SessionDescription): Promise<void>;
   readonly localDescription: SessionDescription | null;
   ontrack: ((event: RemoteTrackEvent) => void) | null;
+  /** The browser's states; "failed", "disconnected" and "closed" mean the call is gone. */
+  readonly connectionState?: string;
+  onconnectionstatechange?: ((event: unknown) => void) | null;
   close(): void;
 }
 

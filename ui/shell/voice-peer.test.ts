@@ -14,8 +14,10 @@ beforeEach(() => {
 });
 afterEach(() => fake.uninstall());
 
+const ENDPOINT = "http://127.0.0.1:8787/v1/realtime";
+
 async function connected() {
-  const pc = new CorePeerConnection();
+  const pc = new CorePeerConnection({ endpoint: ENDPOINT });
   const log: string[] = [];
   pc.ontrack = (e) => log.push(`track:${e.streams.length}`);
   pc.onconnectionstatechange = () => log.push(`state:${pc.connectionState}`);
@@ -41,6 +43,8 @@ describe("CorePeerConnection", () => {
       microphone: true,
       device_id: "mic.monitor",
       microphone_enabled: true,
+      endpoint: ENDPOINT,
+      echo_cancellation: true,
     });
     expect(fake.calls.find((c) => c.command === "voice_peer_set_answer")?.args).toEqual({ peer_id: "p1", sdp: "v=0\r\n" });
   });
@@ -84,8 +88,49 @@ describe("CorePeerConnection", () => {
     track.enabled = true;
     track.stop();
     track.enabled = false;
-    const mics = fake.calls.filter((c) => c.command === "voice_peer_set_microphone").map((c) => c.args?.enabled);
-    expect(mics).toEqual([false, true, false]);
+    const mics = fake.calls.filter((c) => c.command === "voice_peer_set_microphone").map((c) => [c.args?.enabled, c.args?.sequence]);
+    // Numbered, so the core applies them in this order whatever order it runs them in.
+    expect(mics).toEqual([
+      [false, 0],
+      [true, 1],
+      [false, 2],
+    ]);
     expect(track.readyState).toBe("ended");
+  });
+
+  // Events sent while the offer is being made reach the page once the peer's id is known; a
+  // failure among them (a microphone that would not open) fails the offer.
+  it.each([
+    {
+      name: "a failure fails the offer",
+      early: [{ kind: "failed", reason: "Audio error: the microphone could not be opened." }],
+      rejects: "Audio error: the microphone could not be opened.",
+      log: ["error:Audio error: the microphone could not be opened.", "close:closed", "state:failed"],
+    },
+    { name: "other events are replayed", early: [{ kind: "connection_state", state: "connecting" }], rejects: null, log: ["state:connecting"] },
+    { name: "another peer's events are dropped", early: [{ kind: "failed", reason: "old", peer_id: "p0" }], rejects: null, log: [] },
+  ])("$name", async ({ early, rejects, log: expected }) => {
+    fake.handle("voice_peer_create_offer", () => {
+      for (const event of early) fake.emit(VOICE_PEER_EVENT, { peer_id: "p1", ...event });
+      return { peer_id: "p1", sdp: "v=0\r\n" };
+    });
+    const pc = new CorePeerConnection({ endpoint: ENDPOINT });
+    const log: string[] = [];
+    pc.onconnectionstatechange = () => log.push(`state:${pc.connectionState}`);
+    const dc = pc.createDataChannel("oai-events");
+    dc.onerror = (e) => log.push(`error:${e.error.message}`);
+    dc.onclose = () => log.push(`close:${dc.readyState}`);
+    const offered = pc.createOffer();
+    if (rejects) await expect(offered).rejects.toThrow(rejects);
+    else await expect(offered).resolves.toEqual({ type: "offer", sdp: "v=0\r\n" });
+    expect(log).toEqual(expected);
+  });
+
+  it("closes a peer whose offer finishes after the page closed it", async () => {
+    const pc = new CorePeerConnection({ endpoint: ENDPOINT });
+    const offered = pc.createOffer();
+    pc.close();
+    await expect(offered).rejects.toThrow(/closed/);
+    expect(fake.calls.filter((c) => c.command === "voice_peer_close")).toEqual([{ command: "voice_peer_close", args: { peer_id: "p1" } }]);
   });
 });

@@ -24,6 +24,11 @@
  * (the core builds its pipeline then), there is one data channel per connection, and the remote
  * stream is a handle whose audio already plays — no audio element is needed. The core holds at
  * most one peer: creating an offer on a new connection closes any earlier one.
+ *
+ * `new CorePeerConnection({ endpoint })` names the realtime URL the offer will go to: the core
+ * offers loopback candidates for one on this machine and every interface's for any other.
+ * Events the core sends while the offer is being made (a microphone that fails to open) are
+ * held and applied once the peer's id is known, so none is lost.
  */
 import { invoke, listen } from "./core-host";
 
@@ -160,6 +165,13 @@ export interface CoreTrackEvent {
   streams: CoreMediaStream[];
 }
 
+export interface CorePeerOptions {
+  /** The realtime URL the offer will be posted to. */
+  endpoint?: string;
+  /** Cancel the buyer's voice out of the microphone (on unless turned off). */
+  echoCancellation?: boolean;
+}
+
 export class CorePeerConnection {
   connectionState: PeerConnectionState = "new";
   localDescription: SessionDescription | null = null;
@@ -171,9 +183,13 @@ export class CorePeerConnection {
   private channel: CoreDataChannel | null = null;
   private microphone: CoreAudioTrack | null = null;
   private closed = false;
+  private offering = false;
+  /** Events that arrived while the offer was being made, before the peer's id was known. */
+  private early: VoicePeerEvent[] = [];
+  private microphoneSequence = 0;
   private readonly unlisten: () => void;
 
-  constructor() {
+  constructor(private readonly options: CorePeerOptions = {}) {
     this.unlisten = listen(VOICE_PEER_EVENT, (payload) => this.onCoreEvent(payload as VoicePeerEvent));
   }
 
@@ -181,7 +197,9 @@ export class CorePeerConnection {
     if (this.peerId) throw new Error("Add the microphone before creating the offer.");
     this.microphone = track;
     track.onchange = (enabled) => {
-      if (this.peerId && !this.closed) void this.command("voice_peer_set_microphone", { enabled }).catch(() => {});
+      // The sequence keeps pause and resume in the page's order whatever order the core runs them in.
+      const sequence = this.microphoneSequence++;
+      if (this.peerId && !this.closed) void this.command("voice_peer_set_microphone", { enabled, sequence }).catch(() => {});
     };
   }
 
@@ -194,14 +212,33 @@ export class CorePeerConnection {
   async createOffer(): Promise<SessionDescription> {
     if (this.closed) throw new Error("The voice connection is closed.");
     const mic = this.microphone && this.microphone.readyState === "live" ? this.microphone : null;
-    const result = await invoke<{ peer_id: string; sdp: string }>("voice_peer_create_offer", {
-      channel_label: this.channel?.label ?? null,
-      microphone: mic !== null,
-      device_id: mic?.deviceId ?? null,
-      microphone_enabled: mic?.enabled ?? false,
-    });
+    this.offering = true;
+    let result: { peer_id: string; sdp: string };
+    try {
+      result = await invoke<{ peer_id: string; sdp: string }>("voice_peer_create_offer", {
+        channel_label: this.channel?.label ?? null,
+        microphone: mic !== null,
+        device_id: mic?.deviceId ?? null,
+        microphone_enabled: mic?.enabled ?? false,
+        endpoint: this.options.endpoint ?? null,
+        echo_cancellation: this.options.echoCancellation ?? true,
+      });
+    } finally {
+      this.offering = false;
+    }
     this.peerId = result.peer_id;
-    if (this.closed) void invoke("voice_peer_close", { peer_id: result.peer_id }).catch(() => {});
+    if (this.closed) {
+      void invoke("voice_peer_close", { peer_id: result.peer_id }).catch(() => {});
+      throw new Error("The voice connection is closed.");
+    }
+    const early = this.early.filter((event) => event.peer_id === result.peer_id);
+    this.early = [];
+    for (const event of early) this.onCoreEvent(event);
+    if (this.connectionState === "failed") {
+      // The microphone or the pipeline failed while the offer was made: no call on a dead microphone.
+      const reason = early.find((event) => event.kind === "failed");
+      throw new Error(reason && reason.kind === "failed" ? reason.reason : "The voice connection failed.");
+    }
     return { type: "offer", sdp: result.sdp };
   }
 
@@ -237,7 +274,12 @@ export class CorePeerConnection {
   }
 
   private onCoreEvent(event: VoicePeerEvent): void {
-    if (this.closed || !this.peerId || event.peer_id !== this.peerId) return;
+    if (this.closed) return;
+    if (!this.peerId) {
+      if (this.offering) this.early.push(event);
+      return;
+    }
+    if (event.peer_id !== this.peerId) return;
     switch (event.kind) {
       case "track_playing":
         this.ontrack?.({ track: { kind: "audio", id: `${event.peer_id}-remote` }, streams: [new CoreMediaStream([])] });

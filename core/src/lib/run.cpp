@@ -81,8 +81,8 @@ int run(int argc, char** argv) {
 
   // 4. The commands, and the one way out every quit path takes.
   call::register_call_commands(runtime.commands);
-  auto close_voice_peers = voice::register_voice_commands(runtime.commands, voice::gst::make_gst_voice_peer);
-  AppLifecycle lifecycle(runtime, shell, close_voice_peers);
+  auto voice_peers = voice::register_voice_commands(runtime.commands, voice::gst::make_gst_voice_peer);
+  AppLifecycle lifecycle(runtime, shell, [voice_peers](shell::EventEmitter&) { voice_peers->close_all(); });
   lifecycle.register_commands(has_argument(argc, argv, "--automation"));
   shell::FallbackTokenStore tokens(
       std::make_unique<shell::gtk::SecretServiceTokenStore>(),

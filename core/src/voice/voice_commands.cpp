@@ -3,10 +3,12 @@
 #include <boost/uuid/uuid_generators.hpp>
 #include <boost/uuid/uuid_io.hpp>
 
+#include <cstdint>
 #include <memory>
 #include <mutex>
 
 #include "shell/log.h"
+#include "voice/endpoint_address.h"
 
 namespace zub::voice {
 
@@ -53,12 +55,14 @@ void emit(shell::EventEmitter& events, const std::string& peer_id, const VoicePe
 }
 
 // The one peer the page may hold.
-struct VoiceSlot {
+struct VoiceSlot final : VoicePeers {
   VoicePeerFactory factory;
   std::mutex create_mutex;  // serialises creations; taken before `mutex`
   std::mutex mutex;         // guards id and peer
   std::string id;
   std::shared_ptr<VoicePeer> peer;
+  std::mutex microphone_mutex;            // orders pause and resume
+  std::int64_t microphone_sequence = -1;  // the last change applied, under microphone_mutex
 
   std::shared_ptr<VoicePeer> find(const json& args) {
     const auto it = args.find("peer_id");
@@ -67,14 +71,23 @@ struct VoiceSlot {
     return !id.empty() && it->get<std::string>() == id ? peer : nullptr;
   }
 
-  // Empties the slot; the caller closes what it returns.
-  std::pair<std::string, std::shared_ptr<VoicePeer>> take(const std::string& only_id = {}) {
+  // Empties the slot if it holds `only_id` (any peer when `any`); the caller closes what it
+  // returns.
+  std::pair<std::string, std::shared_ptr<VoicePeer>> take(const std::string& only_id, bool any = false) {
     std::lock_guard lock(mutex);
-    if (!only_id.empty() && only_id != id) return {};
+    if (id.empty() || (!any && only_id != id)) return {};
     auto taken = std::make_pair(std::move(id), std::move(peer));
     id.clear();
     peer.reset();
     return taken;
+  }
+
+  void close_all() override {
+    std::lock_guard creating(create_mutex);
+    if (auto [old_id, old_peer] = take({}, true); old_peer) {
+      old_peer->close();
+      shell::logger("voice")->info("Voice connection closed with the page: {}", old_id);
+    }
   }
 };
 
@@ -90,7 +103,7 @@ bool bool_arg(const json& args, const char* name, bool fallback) {
 
 }  // namespace
 
-CloseEveryVoicePeer register_voice_commands(shell::CommandTable& table, VoicePeerFactory factory) {
+std::shared_ptr<VoicePeers> register_voice_commands(shell::CommandTable& table, VoicePeerFactory factory) {
   auto slot = std::make_shared<VoiceSlot>();
   slot->factory = std::move(factory);
 
@@ -101,9 +114,11 @@ CloseEveryVoicePeer register_voice_commands(shell::CommandTable& table, VoicePee
     options.microphone = bool_arg(args, "microphone", true);
     if (auto device = string_arg(args, "device_id"); !device.empty()) options.device_id = device;
     options.microphone_enabled = bool_arg(args, "microphone_enabled", true);
+    options.endpoint_on_this_machine = endpoint_on_this_machine(string_arg(args, "endpoint"));
+    options.echo_cancellation = bool_arg(args, "echo_cancellation", true);
 
     std::lock_guard creating(slot->create_mutex);
-    if (auto [old_id, old_peer] = slot->take(); old_peer) {
+    if (auto [old_id, old_peer] = slot->take({}, true); old_peer) {
       old_peer->close();
       emit(ctx.events, old_id, {VoicePeerEvent::Kind::connection_state, "closed"});
     }
@@ -124,6 +139,10 @@ CloseEveryVoicePeer register_voice_commands(shell::CommandTable& table, VoicePee
       std::lock_guard lock(slot->mutex);
       slot->id = id;
       slot->peer = peer;
+    }
+    {
+      std::lock_guard ordering(slot->microphone_mutex);
+      slot->microphone_sequence = -1;
     }
     shell::logger("voice")->info("Voice connection offered: {}", id);
     co_return CommandOutcome::ok(ordered_json{{"peer_id", id}, {"sdp", offer.value()}});
@@ -148,6 +167,12 @@ CloseEveryVoicePeer register_voice_commands(shell::CommandTable& table, VoicePee
   table.add("voice_peer_set_microphone", [slot](json args, CommandContext) -> boost::asio::awaitable<CommandOutcome> {
     auto peer = slot->find(args);
     if (!peer) co_return CommandOutcome::error(kNotFound);
+    std::lock_guard ordering(slot->microphone_mutex);
+    if (const auto it = args.find("sequence"); it != args.end() && it->is_number_integer()) {
+      const auto sequence = it->get<std::int64_t>();
+      if (sequence <= slot->microphone_sequence) co_return CommandOutcome::ok(nullptr);  // a later change won
+      slot->microphone_sequence = sequence;
+    }
     peer->set_microphone_enabled(bool_arg(args, "enabled", true));
     co_return CommandOutcome::ok(nullptr);
   });
@@ -160,16 +185,7 @@ CloseEveryVoicePeer register_voice_commands(shell::CommandTable& table, VoicePee
     shell::logger("voice")->info("Voice connection closed: {}", id);
     co_return CommandOutcome::ok(nullptr);
   });
-
-  return [slot](shell::EventEmitter& events) {
-    // Waits for an offer being made, so a peer created meanwhile is not left open.
-    std::lock_guard creating(slot->create_mutex);
-    auto [id, peer] = slot->take();
-    if (!peer) return;
-    peer->close();
-    emit(events, id, {VoicePeerEvent::Kind::connection_state, "closed"});
-    shell::logger("voice")->info("Voice connection closed: {}", id);
-  };
+  return slot;
 }
 
 }  // namespace zub::voice

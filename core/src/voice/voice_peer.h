@@ -11,6 +11,8 @@
 //   peer->close();                              // idempotent; releases microphone and output
 //
 // Events arrive on the backend's own threads; the sink must be thread-safe and quick.
+// A peer's operations are serialised: each waits for the one before it, and none runs after
+// close() has begun.
 // A backend per platform: gst/ (GStreamer webrtcbin) here; macOS would use its own WebRTC.
 
 #include <chrono>
@@ -27,8 +29,14 @@ struct VoicePeerOptions {
   bool microphone = true;                // false sends silence (no device is opened)
   std::optional<std::string> device_id;  // a capture device's name; none for the default input
   bool microphone_enabled = true;        // start muted when false
+  // A local endpoint is reached over loopback only; a remote one over every interface.
+  bool endpoint_on_this_machine = false;
+  // Cancel the buyer's voice out of the microphone (laptop speakers).
+  bool echo_cancellation = true;
   std::chrono::milliseconds gather_timeout{5000};
   std::chrono::milliseconds connect_timeout{15000};
+  // How long the far side may send nothing (no RTP, no RTCP) before the peer counts it gone.
+  std::chrono::milliseconds silence_timeout{10000};
 };
 
 struct VoicePeerEvent {

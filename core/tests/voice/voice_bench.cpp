@@ -1,13 +1,16 @@
 // Figures of a practice conversation with the local voice model, through the PulseAudio rig:
 // offer → channel open; end of the user's sentence → the buyer's reply at the output, split
 // into the model's recognition, its speech synthesis and our path; the CPU this process
-// (the core's side of the call) uses over a one-minute session.
+// (the core's side of the call; the model is a child process and not counted) uses over a
+// one-minute session, with or without echo cancellation.
 //
-//   voice_bench [seconds]     (default 60; needs the rig's environment, see `make voice-bench`)
+//   voice_bench [seconds] [--no-echo-cancellation]
+//                             (default 60; needs the rig's environment, see `make voice-bench`)
 #include <sys/resource.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "support/voice_rig.h"
 #include "voice/gst/gst_voice_peer.h"
@@ -40,6 +43,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   const int seconds = argc > 1 ? std::atoi(argv[1]) : 60;
+  VoicePeerOptions options;
+  options.endpoint_on_this_machine = true;  // the model listens on loopback
+  options.echo_cancellation = !(argc > 2 && std::strcmp(argv[2], "--no-echo-cancellation") == 0);
+  std::printf("echo cancellation: %s\n", options.echo_cancellation ? "on" : "off");
   testing::use_speaker_sink();
   testing::VoiceModelRig rig;
   testing::EventLog log;
@@ -47,7 +54,7 @@ int main(int argc, char** argv) {
 
   const double cpu_start = cpu_seconds();
   const auto session_start = steady_clock::now();
-  auto made = gst::make_gst_voice_peer({}, log.sink());
+  auto made = gst::make_gst_voice_peer(options, log.sink());
   if (!made.is_ok()) return std::fprintf(stderr, "%s\n", made.error().c_str()), 1;
   auto& peer = made.value();
   const auto offer_started = steady_clock::now();

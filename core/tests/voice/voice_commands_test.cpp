@@ -5,11 +5,11 @@
 #include <boost/asio/detached.hpp>
 #include <boost/asio/io_context.hpp>
 
-#include <algorithm>
 #include <optional>
 
 #include "../shell/test_support.h"
 #include "shell/state_registry.h"
+#include "voice/endpoint_address.h"
 #include "voice/voice_commands.h"
 
 namespace zub::voice {
@@ -34,8 +34,9 @@ struct FakePeer final : VoicePeer {
 class VoiceCommandsTest : public ::testing::Test {
  protected:
   VoiceCommandsTest() {
-    close_every_peer_ = register_voice_commands(table_, [this](const VoicePeerOptions& options, VoicePeerEventSink sink) {
-      calls_.push_back("create " + options.channel_label + (options.microphone_enabled ? " mic" : " muted"));
+    peers_ = register_voice_commands(table_, [this](const VoicePeerOptions& options, VoicePeerEventSink sink) {
+      calls_.push_back("create " + options.channel_label + (options.microphone_enabled ? " mic" : " muted") +
+                       (options.endpoint_on_this_machine ? " loopback" : "") + (options.echo_cancellation ? "" : " echo"));
       sinks_.push_back(std::move(sink));
       return VoiceResult<std::unique_ptr<VoicePeer>>::ok(std::make_unique<FakePeer>(&calls_));
     });
@@ -55,8 +56,10 @@ class VoiceCommandsTest : public ::testing::Test {
     return outcome.value_or(shell::CommandOutcome::error("the command did not finish"));
   }
 
-  std::string create() {
-    auto outcome = run("voice_peer_create_offer", {{"channel_label", "oai-events"}, {"microphone_enabled", false}});
+  std::string create(nlohmann::json args = nlohmann::json::object()) {
+    args["channel_label"] = "oai-events";
+    args["microphone_enabled"] = false;
+    auto outcome = run("voice_peer_create_offer", args);
     EXPECT_TRUE(outcome.is_ok()) << outcome.error_message();
     return outcome.value()["peer_id"];
   }
@@ -67,24 +70,8 @@ class VoiceCommandsTest : public ::testing::Test {
   shell::testing::RecordingEmitter events_;
   std::vector<std::string> calls_;
   std::vector<VoicePeerEventSink> sinks_;
-  CloseEveryVoicePeer close_every_peer_;
+  std::shared_ptr<VoicePeers> peers_;
 };
-
-// When the app goes or the page that held a peer dies, the host closes the peer without its
-// id: the page hears it closed, its id is no longer served, and closing again does nothing.
-TEST_F(VoiceCommandsTest, HostClosesThePeerWithoutItsId) {
-  const std::string id = create();
-  close_every_peer_(events_);
-  EXPECT_EQ(calls_.back(), "close");
-  const auto events = events_.events();
-  ASSERT_FALSE(events.empty());
-  EXPECT_EQ(events.back().second, (nlohmann::json{{"peer_id", id}, {"kind", "connection_state"}, {"state", "closed"}}));
-  EXPECT_FALSE(run("voice_peer_send", {{"peer_id", id}, {"text", "{}"}}).is_ok());
-
-  const auto closes = std::count(calls_.begin(), calls_.end(), "close");
-  close_every_peer_(events_);
-  EXPECT_EQ(std::count(calls_.begin(), calls_.end(), "close"), closes) << "nothing left to close";
-}
 
 // Each command reaches the peer its id names; other ids are refused.
 TEST_F(VoiceCommandsTest, CommandsReachOnlyTheNamedPeer) {
@@ -98,6 +85,8 @@ TEST_F(VoiceCommandsTest, CommandsReachOnlyTheNamedPeer) {
                         Case{"voice_peer_send", {{"text", "{}"}}, "send {}"},
                         Case{"voice_peer_set_microphone", {{"enabled", false}}, "mic off"},
                         Case{"voice_peer_close", nlohmann::json::object(), "close"}}) {
+    EXPECT_EQ(run(c.command, c.args).error_message(), "Voice connection not found. Start the practice call again.")
+        << c.command << " without an id";
     auto refused = c.args;
     refused["peer_id"] = "someone-else";
     EXPECT_EQ(run(c.command, refused).error_message(), "Voice connection not found. Start the practice call again.") << c.command;
@@ -139,6 +128,60 @@ TEST_F(VoiceCommandsTest, EventsCarryThePeerIdAndTheirField) {
     auto expected = c.payload;
     expected["peer_id"] = id;
     EXPECT_EQ(payload, expected);
+  }
+}
+
+// Pause and resume may reach the pool in any order; the page's sequence decides which holds.
+TEST_F(VoiceCommandsTest, MicrophoneChangesApplyInThePagesOrder) {
+  const std::string id = create();
+  struct Step {
+    nlohmann::json sequence;
+    bool enabled;
+  };
+  // Resume (2) overtakes pause (1): the late pause is ignored; an unnumbered change applies.
+  for (const Step& step : {Step{2, true}, Step{1, false}, Step{3, false}, Step{nullptr, true}}) {
+    nlohmann::json args{{"peer_id", id}, {"enabled", step.enabled}};
+    if (!step.sequence.is_null()) args["sequence"] = step.sequence;
+    EXPECT_TRUE(run("voice_peer_set_microphone", args).is_ok());
+  }
+  EXPECT_EQ(calls_, (std::vector<std::string>{"create oai-events muted", "mic on", "mic off", "mic on"}));
+  // A new peer starts counting again.
+  const std::string next = create();
+  EXPECT_TRUE(run("voice_peer_set_microphone", {{"peer_id", next}, {"enabled", false}, {"sequence", 0}}).is_ok());
+  EXPECT_EQ(calls_.back(), "mic off");
+}
+
+// The offer's options follow the page's arguments: where the endpoint is, echo cancelling.
+TEST_F(VoiceCommandsTest, TheOfferFollowsTheEndpointAndEchoSettings) {
+  create({{"endpoint", "http://127.0.0.1:8787/v1/realtime"}});
+  create({{"endpoint", "https://api.openai.com/v1/realtime"}, {"echo_cancellation", false}});
+  EXPECT_EQ(calls_, (std::vector<std::string>{"create oai-events muted loopback", "close", "create oai-events muted echo"}));
+}
+
+// The host closes every peer when the page or the app goes; the commands then find none.
+TEST_F(VoiceCommandsTest, CloseAllEndsThePeerSilently) {
+  const std::string id = create();
+  peers_->close_all();
+  peers_->close_all();
+  EXPECT_EQ(calls_, (std::vector<std::string>{"create oai-events muted", "close"}));
+  EXPECT_TRUE(events_.events().empty());
+  EXPECT_FALSE(run("voice_peer_send", {{"peer_id", id}, {"text", "{}"}}).is_ok());
+}
+
+// Only an endpoint on this machine is reached over loopback.
+TEST(EndpointAddress, TellsLocalEndpointsFromRemoteOnes) {
+  struct Case {
+    const char* url;
+    bool local;
+  };
+  for (const Case& c : {Case{"http://127.0.0.1:8787/v1/realtime", true}, Case{"http://localhost/v1/realtime", true},
+                        Case{"HTTP://LOCALHOST:1/x", true}, Case{"http://127.10.0.3/", true}, Case{"http://[::1]:9/x", true},
+                        Case{"http://user@127.0.0.1:8/", true}, Case{"https://api.openai.com/v1/realtime", false},
+                        Case{"http://127.0.0.1.example.com/", false}, Case{"http://localhost.example.com/", false},
+                        Case{"http://192.0.2.2:8787/", false}, Case{"http://[fd00::2]/", false},
+                        Case{"http://evil.com/?next=http://127.0.0.1/", false}, Case{"http://evil.com#@127.0.0.1", false},
+                        Case{"127.0.0.1", false}, Case{"", false}}) {
+    EXPECT_EQ(endpoint_on_this_machine(c.url), c.local) << c.url;
   }
 }
 

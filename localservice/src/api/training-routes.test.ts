@@ -69,6 +69,8 @@ describe("practice sessions", () => {
     const user = await t.signIn();
     const first = (await createSession(user)).trainingCall;
     const second = (await createSession(user)).trainingCall;
+    await createSession(user); // a start that failed: no transcript, so neither listed nor counted
+    await user.api("PATCH", `/api/training/${first.id}`, { transcript });
     await user.api("PATCH", `/api/training/${second.id}`, { transcript });
     await user.api("POST", `/api/training/${second.id}/analyze`, { responseLanguage: "es" });
     const ids = (await user.api("GET", "/api/training")).body.trainingCalls.map((c: { id: string }) => c.id);
@@ -87,7 +89,8 @@ describe("practice sessions", () => {
     ["Mars/Olympus", 400],
   ])("counts the streak in the time zone %s or refuses it (%s)", async (zone, status) => {
     const user = await t.signIn();
-    await createSession(user);
+    const { trainingCall } = await createSession(user);
+    await user.api("PATCH", `/api/training/${trainingCall.id}`, { transcript });
     const res = await user.api("GET", `/api/training/progress?timeZone=${encodeURIComponent(zone)}`);
     expect(res.status).toBe(status);
     if (status === 200) expect(res.body.progress.currentStreak).toBe(1);

@@ -69,7 +69,8 @@ export function trainingRoutes(app: AppContext): Route[] {
       handler: (ctx) => {
         const limit = queryInt(ctx.query.limit, "limit", { min: 1, max: 500, fallback: 50 });
         const offset = queryInt(ctx.query.offset, "offset", { min: 0, max: 1_000_000, fallback: 0 });
-        return { json: { trainingCalls: app.training.list(ctx.user!.id, limit, offset) } };
+        // The history holds practice that happened: empty sessions of failed starts stay out.
+        return { json: { trainingCalls: app.training.list(ctx.user!.id, limit, offset, true) } };
       },
     },
     {

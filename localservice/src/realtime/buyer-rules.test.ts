@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { DEFAULT_BUYER, greeting, parseInstructions, reply, type BuyerProfile } from "./buyer-rules.js";
+import { DEFAULT_BUYER, greeting, parseInstructions, type BuyerProfile } from "./buyer-rules.js";
 
 const prompt = (lines: string[]) => lines.join("\n");
 
@@ -37,22 +37,26 @@ describe("parseInstructions", () => {
   });
 });
 
-describe("what the buyer says", () => {
-  const es: BuyerProfile = { ...DEFAULT_BUYER, language: "es", style: "budget", objections: ["Es caro"] };
-  it.each<[string, BuyerProfile, string, number, string]>([
-    ["objections first", es, "hola", 0, "Una preocupación que tengo: Es caro"],
-    ["then a topic the salesperson raised", es, "el precio es bajo", 1, "Eso suena caro. ¿Pueden mejorar el precio?"],
-    ["then the buyer's own questions", es, "bien", 1, "¿Cuánto cuesta al año?"],
-    ["an easy buyer warms up after one turn", { ...DEFAULT_BUYER, difficulty: "easy" }, "ok", 1, "That is helpful. I am interested, what would the next steps be?"],
-    ["a hard buyer keeps asking", { ...DEFAULT_BUYER, difficulty: "hard" }, "ok", 1, "What would the next steps look like?"],
-  ])("%s", (_name, buyer, said, turn, expected) => {
-    expect(reply(buyer, said, turn)).toBe(expected);
-  });
-
+describe("the buyer's greeting", () => {
   it.each([
     [DEFAULT_BUYER, "Hi, this is Alex from TechCorp Inc. What would you like to discuss with me today?"],
     [{ ...DEFAULT_BUYER, language: "es" as const, name: "Marta", company: "Acme" }, "Hola, soy Marta de Acme. ¿De qué le gustaría hablar conmigo hoy?"],
   ])("greets first (%#)", (buyer, expected) => {
     expect(greeting(buyer)).toBe(expected);
+  });
+});
+
+// The app's six scenarios, each with the personality paragraph its buyer prompt carries.
+describe("the scenarios map to their personas", () => {
+  const personalities: [BuyerProfile["style"], string][] = [
+    ["skeptical", "You are skeptical and need concrete proof for every claim. Ask for case studies, data, and references. Challenge assumptions."],
+    ["technical", "You are a technical decision-maker. Ask deep technical questions about architecture, security, integrations, and scalability."],
+    ["budget", "You are very cost-conscious. Challenge pricing, ask about ROI, compare to cheaper alternatives, and push for discounts."],
+    ["executive", "You are a C-level executive with little time. Want the bottom line quickly. Interrupt if things get too detailed."],
+    ["comparison", "You are actively evaluating multiple vendors. Constantly compare to competitors. Ask what makes this solution different."],
+    ["custom", "You are a potential buyer evaluating this solution.\n\nADDITIONAL CONTEXT: a hospital buying scheduling software"],
+  ];
+  it.each(personalities)("%s", (style, personality) => {
+    expect(parseInstructions(prompt(["## Your Buyer Personality", personality, "", "## Difficulty Level (How Hard to Convince)", "Be moderately challenging."])).style).toBe(style);
   });
 });

@@ -1,5 +1,6 @@
-// The local voice model's buyer: who it plays and what it says, chosen by fixed rules from
-// the instructions the app sends in "session.update", so tests and demos are repeatable.
+// The local voice model's buyer: who it plays, read by fixed rules from the instructions the
+// app sends in "session.update", so tests and demos are repeatable. What it says is the
+// dialogue engine's (buyer-dialogue.ts).
 
 export type BuyerLanguage = "en" | "es";
 export type BuyerStyle = "skeptical" | "technical" | "budget" | "executive" | "comparison" | "custom";
@@ -72,54 +73,4 @@ export function greeting(buyer: BuyerProfile): string {
   return buyer.language === "es"
     ? `Hola, soy ${buyer.name} de ${company}. ¿De qué le gustaría hablar conmigo hoy?`
     : `Hi, this is ${buyer.name} from ${company}. What would you like to discuss with me today?`;
-}
-
-// What each buyer asks when the salesperson has said nothing that calls for a topic answer.
-const QUESTIONS: Record<BuyerLanguage, Record<BuyerStyle, string[]>> = {
-  en: {
-    skeptical: ["Do you have a case study that proves that?", "Which customers like us can I call as a reference?"],
-    technical: ["How does it integrate with our current systems?", "How do you handle security and data access?"],
-    budget: ["What does it cost per year?", "What return on investment should we expect?"],
-    executive: ["Give me the bottom line.", "What does this change for my team this quarter?"],
-    comparison: ["What makes you different from the other vendors we are looking at?", "Why should we pick you over a competitor?"],
-    custom: ["Can you tell me more about how it works?", "What would the next steps look like?"],
-  },
-  es: {
-    skeptical: ["¿Tiene un caso de éxito que lo demuestre?", "¿Qué clientes como nosotros puedo llamar como referencia?"],
-    technical: ["¿Cómo se integra con nuestros sistemas actuales?", "¿Cómo gestionan la seguridad y el acceso a los datos?"],
-    budget: ["¿Cuánto cuesta al año?", "¿Qué retorno de la inversión podemos esperar?"],
-    executive: ["Vaya al grano, por favor.", "¿Qué cambia esto para mi equipo este trimestre?"],
-    comparison: ["¿Qué los diferencia de los otros proveedores que estamos viendo?", "¿Por qué elegirlos a ustedes y no a la competencia?"],
-    custom: ["¿Puede contarme más sobre cómo funciona?", "¿Cuáles serían los siguientes pasos?"],
-  },
-};
-
-// Topics the salesperson may raise, answered in the buyer's voice whatever the buyer's type.
-const TOPICS: { words: RegExp; en: string; es: string }[] = [
-  { words: /\b(price|pricing|cost|costs|budget|precio|coste|costo|presupuesto)\b/i, en: "That sounds expensive. Can you do better on the price?", es: "Eso suena caro. ¿Pueden mejorar el precio?" },
-  { words: /\b(demo|trial|pilot|prueba|piloto)\b/i, en: "A pilot could work. How long would it take to set up?", es: "Un piloto podría funcionar. ¿Cuánto tardaría en ponerse en marcha?" },
-  { words: /\b(thank|thanks|bye|goodbye|gracias|adiós)\b/i, en: "Thanks for your time. Send me a summary and we will talk again.", es: "Gracias por su tiempo. Envíeme un resumen y volvemos a hablar." },
-];
-
-const CONVINCED: Record<BuyerLanguage, string> = {
-  en: "That is helpful. I am interested, what would the next steps be?",
-  es: "Eso me ayuda. Me interesa, ¿cuáles serían los siguientes pasos?",
-};
-
-/**
- * The buyer's reply to the salesperson's `turn`-th utterance (0 for the first): objections
- * come first in order, then a topic the salesperson raised, then the buyer's own questions;
- * an easy buyer warms up sooner than a hard one.
- */
-export function reply(buyer: BuyerProfile, said: string, turn: number): string {
-  if (turn < buyer.objections.length) {
-    const objection = buyer.objections[turn];
-    return buyer.language === "es" ? `Una preocupación que tengo: ${objection}` : `One concern I have: ${objection}`;
-  }
-  const topic = TOPICS.find((t) => t.words.test(said));
-  if (topic) return topic[buyer.language];
-  const warmAfter = { easy: 1, medium: 3, hard: 6 }[buyer.difficulty];
-  if (turn >= warmAfter + buyer.objections.length) return CONVINCED[buyer.language];
-  const questions = QUESTIONS[buyer.language][buyer.style];
-  return questions[(turn - buyer.objections.length) % questions.length];
 }

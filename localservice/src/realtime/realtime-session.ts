@@ -3,7 +3,8 @@
 // audio track and talks back on its own.
 import { MediaStreamTrack, RTCPeerConnection, RtpHeader, RtpPacket, type RTCDataChannel } from "werift";
 import { RecognizerProcess, type Hypothesis } from "../speech/recognizer-process.js";
-import { DEFAULT_BUYER, greeting, parseInstructions, reply, type BuyerProfile } from "./buyer-rules.js";
+import { BuyerDialogue } from "./buyer-dialogue.js";
+import { DEFAULT_BUYER, parseInstructions, type BuyerProfile } from "./buyer-rules.js";
 import { DEFAULT_TURN_DETECTION, VoiceActivity, type TurnDetection } from "./voice-activity.js";
 import { OPUS_FRAME, OPUS_RATE, OpusCodec, downsample48to16, resample, synthesize } from "./voice-audio.js";
 
@@ -36,10 +37,12 @@ export class RealtimeSession {
   private readonly codec = new OpusCodec();
   private channel: RTCDataChannel | null = null;
   private buyer: BuyerProfile = DEFAULT_BUYER;
+  private dialogue = new BuyerDialogue(DEFAULT_BUYER);
   private vad = new VoiceActivity();
   private recognizer: RecognizerProcess | null = null;
-  private userTurns = 0;
   private greeted = false;
+  /** Until when the user's audio is ignored: the buyer is talking (plus its echo's tail). */
+  private deafUntil = 0;
   private ended = false;
   private speaking: Promise<void> = Promise.resolve();
   private rtpSequence = Math.floor(Math.random() * 65535);
@@ -58,7 +61,11 @@ export class RealtimeSession {
     this.pc.iceConnectionStateChange.subscribe((state) => {
       if (state === "disconnected" || state === "closed" || state === "failed") this.end(`ICE ${state}`);
     });
-    this.cap = setTimeout(() => this.end("the session reached its time limit"), options.maxDurationMs);
+    // The buyer says a polite goodbye before the session closes at its time limit.
+    this.cap = setTimeout(() => {
+      this.respond(this.dialogue.timeUp().text);
+      void this.speaking.then(() => this.end("the session reached its time limit"));
+    }, options.maxDurationMs);
   }
 
   /** Answers an offer; the answer carries every local candidate (no trickle on this endpoint). */
@@ -137,7 +144,7 @@ export class RealtimeSession {
         this.updateSession(event.session);
         break;
       case "response.create":
-        this.respond(this.greeted ? reply(this.buyer, "", this.userTurns) : greeting(this.buyer));
+        this.respondIfAny(this.greeted ? this.dialogue.reply("").text : this.dialogue.opening());
         this.greeted = true;
         break;
       default:
@@ -151,7 +158,10 @@ export class RealtimeSession {
       return;
     }
     const s = session as Json;
-    if (typeof s.instructions === "string") this.buyer = parseInstructions(s.instructions);
+    if (typeof s.instructions === "string" && !this.greeted) {
+      this.buyer = parseInstructions(s.instructions);
+      this.dialogue = new BuyerDialogue(this.buyer);
+    }
     const td = (s.turn_detection ?? {}) as Json;
     const num = (v: unknown, fallback: number) => (typeof v === "number" && Number.isFinite(v) && v >= 0 ? v : fallback);
     const settings: TurnDetection = {
@@ -171,6 +181,8 @@ export class RealtimeSession {
 
   private hear(packet: Buffer): void {
     if (this.ended || packet.length === 0) return;
+    // The buyer does not listen while it speaks, so its own voice coming back is never a turn.
+    if (performance.now() < this.deafUntil) return;
     let pcm: Int16Array;
     try {
       pcm = downsample48to16(this.codec.decode(packet));
@@ -209,12 +221,16 @@ export class RealtimeSession {
         if (!text) return;
         this.pendingTiming.transcribed = Date.now();
         this.send({ type: "conversation.item.input_audio_transcription.completed", item_id: itemId, content_index: 0, transcript: text });
-        this.respond(reply(this.buyer, text, this.userTurns++));
+        this.respondIfAny(this.dialogue.reply(text).text);
       },
     });
   }
 
   // ---- the buyer's side: flite → 48 kHz → Opus → RTP, paced in real time
+
+  private respondIfAny(text: string): void {
+    if (text) this.respond(text);
+  }
 
   private respond(text: string): void {
     const timing = this.pendingTiming;
@@ -225,7 +241,7 @@ export class RealtimeSession {
     this.speaking = this.speaking.then(async () => {
       if (this.ended) return;
       try {
-        const audio = resample(await synthesize(text), 16_000, OPUS_RATE);
+        const audio = resample(await synthesize(text, this.buyer.language), 16_000, OPUS_RATE);
         await this.play(audio, () => {
           if (timing.speechStopped && timing.transcribed) this.timings.push({ ...(timing as TurnTiming), firstReplyPacket: Date.now() });
         });
@@ -240,6 +256,8 @@ export class RealtimeSession {
 
   private async play(audio: Int16Array, onFirstPacket: () => void): Promise<void> {
     const started = performance.now();
+    const ECHO_TAIL_MS = 400;
+    this.deafUntil = started + (audio.length / OPUS_RATE) * 1000 + ECHO_TAIL_MS;
     for (let i = 0, offset = 0; offset < audio.length && !this.ended; i++, offset += OPUS_FRAME) {
       const frame = new Int16Array(OPUS_FRAME);
       frame.set(audio.subarray(offset, offset + OPUS_FRAME));

@@ -65,7 +65,7 @@ describe("a conversation with the local voice model", () => {
       const heard = await client.next("conversation.item.input_audio_transcription.completed", before);
       expect(String(heard.transcript).toLowerCase()).toContain("budget");
       const answer = await client.next("response.audio_transcript.done", before);
-      expect(answer.transcript).toBe("That sounds expensive. Can you do better on the price?");
+      expect(answer.transcript).toMatch(/^You mentioned budget\./);
 
       const ended = new Promise<void>((resolve) => (t.service.context.realtime.onSessionEnd = () => resolve()));
       await client.close();

@@ -8,18 +8,39 @@ import OpusScript from "opusscript";
 export const OPUS_RATE = 48_000;
 export const OPUS_FRAME = 960; // 20 ms at 48 kHz
 
-/** Speaks `text` with flite's "slt" voice; 16 kHz mono samples. */
-export async function synthesize(text: string): Promise<Int16Array> {
+export type SpeechLanguage = "en" | "es";
+
+// English with flite's "slt" voice (the recogniser hears it word for word); Spanish with
+// espeak-ng's Spanish voice, as flite has none.
+const VOICES: Record<SpeechLanguage, (text: string, file: string) => [string, string[]]> = {
+  en: (text, file) => ["flite", ["-voice", "slt", "-t", text, "-o", file]],
+  es: (text, file) => ["espeak-ng", ["-v", "es", "-w", file, text]],
+};
+
+/** Speaks `text` in `language`; 16 kHz mono samples. */
+export async function synthesize(text: string, language: SpeechLanguage = "en"): Promise<Int16Array> {
   const dir = await mkdtemp(join(tmpdir(), "zub-voice-"));
   try {
     const file = join(dir, "speech.wav");
-    await new Promise<void>((resolve, reject) =>
-      execFile("flite", ["-voice", "slt", "-t", text, "-o", file], (error) => (error ? reject(error) : resolve())),
-    );
-    return wavSamples(await readFile(file));
+    const [program, args] = VOICES[language](text, file);
+    await new Promise<void>((resolve, reject) => execFile(program, args, (error) => (error ? reject(error) : resolve())));
+    const wav = await readFile(file);
+    return resample(wavSamples(wav), wavRate(wav), 16_000);
   } finally {
     await rm(dir, { recursive: true, force: true });
   }
+}
+
+/** The sample rate in a WAV file's "fmt " chunk (16 kHz when it has none). */
+export function wavRate(wav: Buffer): number {
+  let offset = 12;
+  while (offset + 8 <= wav.length) {
+    const id = wav.toString("ascii", offset, offset + 4);
+    const size = wav.readUInt32LE(offset + 4);
+    if (id === "fmt " && offset + 16 <= wav.length) return wav.readUInt32LE(offset + 12);
+    offset += 8 + size + (size % 2);
+  }
+  return 16_000;
 }
 
 /** The samples of a 16-bit PCM WAV file. */

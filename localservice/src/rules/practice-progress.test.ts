@@ -5,13 +5,15 @@ import type { TrainingCall } from "../domain/training-call.js";
 const DAY = 24 * 60 * 60 * 1000;
 const NOW = Date.parse("2026-06-10T12:00:00.000Z");
 
-const session = (daysAgo: number, skills?: Record<string, number>): TrainingCall => {
+const line = { id: "l1", text: "Hello", speaker: "user", isFinal: true, confidence: 1, timestamp: NOW };
+
+const session = (daysAgo: number, skills?: Record<string, number>, spoken = true): TrainingCall => {
   const overallScore = skills ? Math.round(Object.values(skills).reduce((a, b) => a + b, 0) / Object.values(skills).length) : null;
   return {
     id: `s${daysAgo}`,
     scenario: {},
     createdAt: new Date(NOW - daysAgo * DAY).toISOString(),
-    transcript: [],
+    transcript: spoken ? [line] : [],
     overallScore,
     analysis: skills ? { skillScores: skills } : null,
   };
@@ -64,6 +66,12 @@ describe("computeProgress", () => {
 
   it("has no average before any session is scored", () => {
     expect(computeProgress([session(0)], NOW)).toMatchObject({ totalSessions: 1, averageScore: null, recentScores: [], skillTrends: {} });
+  });
+
+  it("counts only sessions in which something was said", () => {
+    // Today's and yesterday's starts failed before a word: they neither count nor keep the streak.
+    const progress = computeProgress([session(0, undefined, false), session(1, undefined, false), session(2), session(3)], NOW);
+    expect(progress).toMatchObject({ totalSessions: 2, currentStreak: 0 });
   });
 
   it("keeps the last ten scores", () => {

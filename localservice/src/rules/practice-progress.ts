@@ -20,8 +20,17 @@ export interface TrainingProgress {
   weaknessAreas: Skill[];
 }
 
-/** `timeZone` (an IANA name, already checked with `isTimeZone`) decides where a day begins; UTC without one. */
-export function computeProgress(sessions: readonly TrainingCall[], now: number, timeZone?: string): TrainingProgress {
+/** A session counts once something was said in it; a start that failed or was abandoned is not practice. */
+export function wasSpoken(session: TrainingCall): boolean {
+  return Array.isArray(session.transcript) && session.transcript.length > 0;
+}
+
+/**
+ * `timeZone` (an IANA name, already checked with `isTimeZone`) decides where a day begins; UTC
+ * without one. Sessions with no transcript count for nothing.
+ */
+export function computeProgress(all: readonly TrainingCall[], now: number, timeZone?: string): TrainingProgress {
+  const sessions = all.filter(wasSpoken);
   const oldestFirst = [...sessions].sort((a, b) => a.createdAt.localeCompare(b.createdAt));
   const scored = oldestFirst.filter((s) => typeof s.overallScore === "number" && s.analysis);
   const scores = scored.map((s) => s.overallScore as number);

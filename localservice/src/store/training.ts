@@ -20,10 +20,16 @@ export class TrainingStore {
     return row ? (JSON.parse(row.data) as TrainingCall) : undefined;
   }
 
-  /** Newest first. A limit of -1 lists all. */
-  list(userId: string, limit: number, offset: number): TrainingCall[] {
-    const rows = prepared(this.db, "SELECT data FROM training_calls WHERE user_id = ? ORDER BY created_at DESC, rowid DESC LIMIT ? OFFSET ?")
-      .all(userId, limit, offset) as { data: string }[];
+  /**
+   * Newest first. A limit of -1 lists all. With `spokenOnly`, sessions with an empty transcript
+   * (a start that failed or was left before a word) are left out.
+   */
+  list(userId: string, limit: number, offset: number, spokenOnly = false): TrainingCall[] {
+    const spoken = spokenOnly ? " AND json_array_length(data, '$.transcript') > 0" : "";
+    const rows = prepared(
+      this.db,
+      `SELECT data FROM training_calls WHERE user_id = ?${spoken} ORDER BY created_at DESC, rowid DESC LIMIT ? OFFSET ?`,
+    ).all(userId, limit, offset) as { data: string }[];
     return rows.map((row) => JSON.parse(row.data) as TrainingCall);
   }
 

@@ -53,8 +53,15 @@ export class FakePeer implements VoicePeer {
   localDescription: SessionDescription | null = null;
   remoteDescription: SessionDescription | null = null;
   ontrack: ((event: RemoteTrackEvent) => void) | null = null;
+  connectionState = "new";
+  onconnectionstatechange: ((event: unknown) => void) | null = null;
   closed = false;
 
+  /** The connection's state changes as the browser's would report it. */
+  setState(state: string): void {
+    this.connectionState = state;
+    this.onconnectionstatechange?.({});
+  }
   createDataChannel(label: string): VoiceChannel {
     this.channelLabel = label;
     return this.channel;

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 #include <thread>
 
@@ -33,6 +34,11 @@ struct PeerState {
   bool connected = false;
   bool channel_closed = false;
   bool track_reported = false;
+  // The remote voice's playback, made with the pipeline (its echo probe must exist before the
+  // echo canceller starts) and added once the remote track arrives.
+  GstElement* playback = nullptr;
+  // When the far side last sent anything (ICE, DTLS, RTP, RTCP, SCTP), steady-clock ns.
+  std::atomic<std::int64_t> last_inbound{0};
 
   // Delivers an event unless the peer is closed. The sink runs under the lock, so no event
   // follows close().
@@ -112,14 +118,13 @@ GstPadProbeReturn on_first_output(GstPad*, GstPadProbeInfo*, gpointer data) {
 // The remote voice: decode and play on the default output.
 void on_pad_added(GstElement* webrtc, GstPad* pad, gpointer data) {
   if (GST_PAD_DIRECTION(pad) != GST_PAD_SRC) return;
-  GError* error = nullptr;
-  GstElement* playback = gst_parse_bin_from_description(
-      "queue ! rtpopusdepay ! opusdec plc=true ! audioconvert ! audioresample ! pulsesink name=output", TRUE, &error);
-  if (playback == nullptr) {
-    state_of(data).report(Kind::failed, std::string("Audio error: ") + (error ? error->message : "no playback"));
-    g_clear_error(&error);
-    return;
+  GstElement* playback = nullptr;
+  {
+    auto& state = state_of(data);
+    std::lock_guard lock(state.mutex);
+    std::swap(playback, state.playback);
   }
+  if (playback == nullptr) return;  // one remote track; a second has nowhere to play
   GstObject* pipeline = gst_element_get_parent(webrtc);
   gst_bin_add(GST_BIN(pipeline), playback);
   gst_element_sync_state_with_parent(playback);
@@ -133,6 +138,36 @@ void on_pad_added(GstElement* webrtc, GstPad* pad, gpointer data) {
   gst_object_unref(output_pad);
   gst_object_unref(output);
   gst_object_unref(pipeline);
+  gst_object_unref(playback);  // the pipeline holds it now
+}
+
+std::int64_t steady_now_ns() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+GstPadProbeReturn on_inbound(GstPad*, GstPadProbeInfo*, gpointer data) {
+  state_of(data).last_inbound.store(steady_now_ns());
+  return GST_PAD_PROBE_OK;
+}
+
+// Watches everything the far side sends: webrtcbin 1.22 does no ICE consent checks, so a
+// vanished peer would otherwise stay "connected" for ever.
+void watch_inbound(GstElement* webrtc, const StateRef& state) {
+  GstIterator* it = gst_bin_iterate_recurse(GST_BIN(webrtc));
+  GValue item = G_VALUE_INIT;
+  while (gst_iterator_next(it, &item) == GST_ITERATOR_OK) {
+    auto* element = GST_ELEMENT(g_value_get_object(&item));
+    GstElementFactory* factory = gst_element_get_factory(element);
+    if (factory != nullptr && g_strcmp0(GST_OBJECT_NAME(factory), "nicesrc") == 0) {
+      GstPad* pad = gst_element_get_static_pad(element, "src");
+      gst_pad_add_probe(pad, static_cast<GstPadProbeType>(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_BUFFER_LIST), on_inbound,
+                        new StateRef(state), [](gpointer d) { delete static_cast<StateRef*>(d); });
+      gst_object_unref(pad);
+    }
+    g_value_reset(&item);
+  }
+  g_value_unset(&item);
+  gst_iterator_free(it);
 }
 
 void on_channel_open(GstWebRTCDataChannel*, gpointer data) { state_of(data).report(Kind::channel_open); }
@@ -237,6 +272,12 @@ std::optional<std::string> await_promise(GstPromise* promise) {
   return failure;
 }
 
+// Each peer's echo probe needs a name of its own: the canceller finds its probe by name.
+std::string next_probe_name() {
+  static std::atomic<unsigned> counter{0};
+  return "zub-echo-probe-" + std::to_string(counter++);
+}
+
 class GstVoicePeer final : public VoicePeer {
  public:
   GstVoicePeer(VoicePeerOptions options, StateRef state) : options_(std::move(options)), state_(std::move(state)) {}
@@ -252,17 +293,37 @@ class GstVoicePeer final : public VoicePeer {
         g_free(quoted);
       }
     }
+    const bool cancel_echo = options_.microphone && options_.echo_cancellation;
+    const std::string probe = next_probe_name();
+    // The canceller works on 10 ms blocks at 48 kHz; automatic gain would change the level
+    // the model's voice detection was tuned for, so it is left off.
+    const std::string echo_canceller =
+        cancel_echo ? " ! audio/x-raw,rate=48000,channels=1 ! webrtcdsp probe=" + probe + " gain-control=false ! audioconvert" : "";
     // The offer names the track's SSRC, so a far side that routes by SSRC (werift does,
     // without a MID header extension) finds the track.
     const guint32 ssrc = g_random_int_range(1, G_MAXINT32);
     const std::string description =
         // A 100 ms jitter buffer (webrtcbin's default is 200 ms): loopback and LAN paths need
         // little, and every millisecond here delays the buyer's answer.
-        "webrtcbin name=peer bundle-policy=max-bundle latency=100 " + source +
-        " ! audioconvert ! audioresample ! volume name=mic ! opusenc ! rtpopuspay pt=111"
-        " ! application/x-rtp,media=audio,encoding-name=OPUS,payload=111,ssrc=(uint)" + std::to_string(ssrc) +
-        " ! peer.";
+        "webrtcbin name=peer bundle-policy=max-bundle latency=100 " + source + " ! audioconvert ! audioresample" +
+        echo_canceller + " ! volume name=mic ! opusenc ! rtpopuspay pt=111" +
+        " ! application/x-rtp,media=audio,encoding-name=OPUS,payload=111,ssrc=(uint)" + std::to_string(ssrc) + " ! peer.";
+    const std::string playback =
+        "queue ! rtpopusdepay ! opusdec plc=true ! audioconvert ! audioresample" +
+        (cancel_echo ? " ! webrtcechoprobe name=" + probe : std::string()) + " ! pulsesink name=output";
     GError* error = nullptr;
+    // The probe first: the canceller looks it up when it starts.
+    GstElement* playback_bin = gst_parse_bin_from_description(playback.c_str(), TRUE, &error);
+    if (playback_bin == nullptr || error != nullptr) {
+      std::string message = error ? error->message : "no playback";
+      g_clear_error(&error);
+      if (playback_bin != nullptr) gst_object_unref(playback_bin);
+      return "Audio error: " + message;
+    }
+    {
+      std::lock_guard lock(state_->mutex);
+      state_->playback = GST_ELEMENT(gst_object_ref_sink(playback_bin));
+    }
     pipeline_ = gst_parse_launch(description.c_str(), &error);
     if (pipeline_ == nullptr || error != nullptr) {
       std::string message = error ? error->message : "no pipeline";
@@ -273,14 +334,17 @@ class GstVoicePeer final : public VoicePeer {
     mic_ = gst_bin_get_by_name(GST_BIN(pipeline_), "mic");
     g_object_set(mic_, "mute", options_.microphone_enabled ? FALSE : TRUE, nullptr);
 
-    // libnice leaves loopback out of its candidates unless told, and the local voice model
-    // listens only there.
-    GstWebRTCICE* ice = nullptr;
-    g_object_get(webrtc_, "ice-agent", &ice, nullptr);
-    if (ice != nullptr) {
-      gboolean added = FALSE;
-      g_signal_emit_by_name(ice, "add-local-ip-address", "127.0.0.1", &added);
-      gst_object_unref(ice);
+    // libnice leaves loopback out of its candidates unless told, and an address it is told
+    // replaces its own discovery of interfaces: loopback only for an endpoint on this machine,
+    // every interface for any other.
+    if (options_.endpoint_on_this_machine) {
+      GstWebRTCICE* ice = nullptr;
+      g_object_get(webrtc_, "ice-agent", &ice, nullptr);
+      if (ice != nullptr) {
+        gboolean added = FALSE;
+        g_signal_emit_by_name(ice, "add-local-ip-address", "127.0.0.1", &added);
+        gst_object_unref(ice);
+      }
     }
 
     connect(webrtc_, "notify::ice-gathering-state", on_gathering_state, state_);
@@ -305,6 +369,8 @@ class GstVoicePeer final : public VoicePeer {
   }
 
   VoiceResult<std::string> create_offer() override {
+    std::lock_guard operation(operation_);
+    if (pipeline_ == nullptr) return VoiceResult<std::string>::error(kClosed);
     GstPromise* promise = gst_promise_new();
     g_signal_emit_by_name(webrtc_, "create-offer", nullptr, promise);
     auto failure = await_promise(promise);
@@ -325,6 +391,7 @@ class GstVoicePeer final : public VoicePeer {
     {
       std::unique_lock lock(state_->mutex);
       state_->changed.wait_for(lock, options_.gather_timeout, [&] { return state_->gathered || state_->closed; });
+      if (state_->closed) return VoiceResult<std::string>::error(kClosed);
     }
     GstWebRTCSessionDescription* local = nullptr;
     g_object_get(webrtc_, "local-description", &local, nullptr);
@@ -341,6 +408,9 @@ class GstVoicePeer final : public VoicePeer {
   }
 
   VoiceResult<Done> set_answer(const std::string& sdp) override {
+    std::lock_guard operation(operation_);
+    if (pipeline_ == nullptr) return VoiceResult<Done>::error(kClosed);
+    if (watchdog_.joinable()) return VoiceResult<Done>::error("The voice connection already has its answer.");
     GstSDPMessage* message = nullptr;
     gst_sdp_message_new(&message);
     if (gst_sdp_message_parse_buffer(reinterpret_cast<const guint8*>(sdp.data()), static_cast<guint>(sdp.size()), message) != GST_SDP_OK ||
@@ -368,20 +438,16 @@ class GstVoicePeer final : public VoicePeer {
       }
       g_object_unref(sctp);
     }
-
-    // ICE that never connects would otherwise leave the page waiting forever.
-    watchdog_ = std::thread([state = state_, timeout = options_.connect_timeout] {
-      std::unique_lock lock(state->mutex);
-      if (state->changed.wait_for(lock, timeout, [&] { return state->connected || state->closed; })) return;
-      lock.unlock();
-      state->report(Kind::failed, "The voice connection did not connect within " +
-                                      std::to_string(std::chrono::duration_cast<std::chrono::seconds>(timeout).count()) +
-                                      " s. Check that the voice service is reachable and try again.");
+    watch_inbound(webrtc_, state_);
+    watchdog_ = std::thread([state = state_, connect_timeout = options_.connect_timeout, silence_timeout = options_.silence_timeout] {
+      watch_connection(*state, connect_timeout, silence_timeout);
     });
     return VoiceResult<Done>::ok({});
   }
 
   VoiceResult<Done> send(const std::string& text) override {
+    std::lock_guard operation(operation_);
+    if (pipeline_ == nullptr) return VoiceResult<Done>::error(kClosed);
     GstWebRTCDataChannelState ready{};
     g_object_get(channel_, "ready-state", &ready, nullptr);
     if (ready != GST_WEBRTC_DATA_CHANNEL_STATE_OPEN) return VoiceResult<Done>::error("The voice data channel is not open.");
@@ -395,16 +461,22 @@ class GstVoicePeer final : public VoicePeer {
   }
 
   void set_microphone_enabled(bool enabled) override {
+    std::lock_guard operation(operation_);
     if (mic_ != nullptr) g_object_set(mic_, "mute", enabled ? FALSE : TRUE, nullptr);
   }
 
   void close() override {
     {
       std::lock_guard lock(state_->mutex);
-      if (state_->closed && pipeline_ == nullptr) return;
       state_->closed = true;
     }
+    // Wakes an offer waiting for its candidates and the watchdog before taking the lock.
     state_->changed.notify_all();
+    std::lock_guard operation(operation_);
+    if (pipeline_ == nullptr && !watchdog_.joinable()) {
+      release_playback();
+      return;
+    }
     if (watchdog_.joinable()) watchdog_.join();
     if (channel_ != nullptr) {
       // Closing the channel resets its stream, which tells the far side at once; give the
@@ -422,11 +494,49 @@ class GstVoicePeer final : public VoicePeer {
     g_clear_object(&mic_);
     g_clear_object(&webrtc_);
     g_clear_object(&pipeline_);
+    release_playback();
   }
 
  private:
+  static constexpr const char* kClosed = "The voice connection is closed. Start the practice call again.";
+
+  // First the connection, then its life: a far side that sends nothing for `silence_timeout`
+  // (it sends RTCP reports and audio while alive) is gone.
+  static void watch_connection(PeerState& state, std::chrono::milliseconds connect_timeout,
+                               std::chrono::milliseconds silence_timeout) {
+    std::unique_lock lock(state.mutex);
+    if (!state.changed.wait_for(lock, connect_timeout, [&] { return state.connected || state.closed; })) {
+      lock.unlock();
+      state.report(Kind::failed, "The voice connection did not connect within " +
+                                     std::to_string(std::chrono::duration_cast<std::chrono::seconds>(connect_timeout).count()) +
+                                     " s. Check that the voice service is reachable and try again.");
+      return;
+    }
+    const auto tick = std::min<std::chrono::milliseconds>(silence_timeout / 4, 1000ms);
+    while (!state.closed) {
+      if (state.changed.wait_for(lock, tick, [&] { return state.closed; })) return;
+      const std::int64_t last = state.last_inbound.load();
+      if (last == 0) continue;
+      if (std::chrono::nanoseconds(steady_now_ns() - last) < silence_timeout) continue;
+      lock.unlock();
+      state.report(Kind::failed,
+                   "The voice service stopped answering. Check your network and start the practice call again.");
+      return;
+    }
+  }
+
+  void release_playback() {
+    GstElement* playback = nullptr;
+    {
+      std::lock_guard lock(state_->mutex);
+      std::swap(playback, state_->playback);
+    }
+    if (playback != nullptr) gst_object_unref(playback);
+  }
+
   VoicePeerOptions options_;
   StateRef state_;
+  std::mutex operation_;  // one operation at a time; close() waits for the running one
   GstElement* pipeline_ = nullptr;
   GstElement* webrtc_ = nullptr;
   GstElement* mic_ = nullptr;

@@ -144,6 +144,10 @@ std::string VoiceModelRig::fresh_token() {
 
 void VoiceModelRig::end_sessions() { process_.write_line("end-sessions"); }
 
+void VoiceModelRig::freeze(std::chrono::milliseconds how_long) {
+  process_.write_line("freeze " + std::to_string(how_long.count()));
+}
+
 bool VoiceModelRig::wait_session_ended() {
   return process_.wait_line([](const std::string& l) { return l.find("session-ended") != std::string::npos; }).has_value();
 }

@@ -63,6 +63,8 @@ class VoiceModelRig {
   std::string expired_token;
   std::string fresh_token();
   void end_sessions();
+  // The model stops dead for `how_long`, sending nothing, then carries on.
+  void freeze(std::chrono::milliseconds how_long);
   bool wait_session_ended();
   nlohmann::json timings();
 

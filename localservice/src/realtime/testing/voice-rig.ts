@@ -7,6 +7,8 @@
 //           {"event":"timings","timings":[…]}                         after "timings"
 //   stdin:  "token"          issue another practice-session token
 //           "end-sessions"   end every session (the model going away mid-session)
+//           "freeze <ms>"    stop everything for that long, sending nothing (a model that
+//                            vanishes without a goodbye)
 //           "timings"        the stand-in's turn timings of every session so far
 //   Closing stdin stops the service and exits.
 import { createInterface } from "node:readline";
@@ -36,6 +38,12 @@ write({
 
 const input = createInterface({ input: process.stdin });
 input.on("line", (line) => {
+  const freeze = /^freeze (\d+)$/.exec(line.trim());
+  if (freeze) {
+    // Blocks the only thread: no packet of any kind leaves until it is over.
+    Atomics.wait(new Int32Array(new SharedArrayBuffer(4)), 0, 0, Number(freeze[1]));
+    return;
+  }
   void (async () => {
     switch (line.trim()) {
       case "token":
