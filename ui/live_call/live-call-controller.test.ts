@@ -391,10 +391,10 @@ describe("ending the call", () => {
     expect(commands().filter((command) => command === "stop_call")).toHaveLength(2);
   });
 
-  it("with Save Progress and no transcript sends nothing", async () => {
+  it("with Save Progress and no transcript closes the record with nothing in it", async () => {
     await rig.startCall();
     await rig.controller.endCallWithoutAnalysis();
-    expect(rig.requestsOf("updateCall")).toHaveLength(0);
+    expect(rig.requestsOf("updateCall")).toEqual([["call-1", expect.objectContaining({ status: "COMPLETED", transcript: [] })]]);
     expect(state()).toMatchObject({ isRecording: false });
   });
 });

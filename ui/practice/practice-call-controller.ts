@@ -11,7 +11,7 @@ import type { CallController, CallControllerState, LiveInsight, StartRecordingOp
 import { idleCallState } from "../shell/call-controller";
 import { buildBuyerPrompt } from "./buyer-prompt";
 import { ABORTED, Attempt, stopMicrophone } from "./call-attempt";
-import { toggledActionItem, toggledGoal, withActionItem, withGoal, without } from "./call-notes";
+import { toggledActionItem, toggledGoal, withActionItem, withGoal, without } from "../live_call/call-notes";
 import { PracticeClock, TimeIds } from "./practice-clock";
 import { EVENTS_CHANNEL, RESPONSE_CREATE, readRealtimeEvent, sessionUpdate } from "./realtime-events";
 import { practiceSpeakerStats, userTalkShare } from "./speaker-stats";
