@@ -293,8 +293,10 @@ export class LiveCallController implements CallController {
       this.set({ error });
       return Promise.reject(error);
     }
+    this.set({ isStarting: true });
     this.startInFlight = this.runStart(options).finally(() => {
       this.startInFlight = null;
+      this.set({ isStarting: false });
     });
     return this.startInFlight;
   };

@@ -63,6 +63,8 @@ export interface CallControllerState {
   userTalkPercentage: number;
   /** A finished call whose save failed: kept until a retry saves it or the user lets it go. */
   unsavedCall?: UnsavedCall | null;
+  /** A start is under way (the record and the stream are being set up). */
+  isStarting?: boolean;
   /** An end operation (End Call, Save Progress, a retry) is running: the end buttons wait for it. */
   isEnding?: boolean;
   /** The core could not write the call's crash-safe journal; the call goes on. */
@@ -99,6 +101,7 @@ export function idleCallState(): CallControllerState {
     languageCode: "en-US",
     advancedModeConfig: null,
     unsavedCall: null,
+    isStarting: false,
     isEnding: false,
     journalError: null,
     speakers: [],

@@ -121,6 +121,10 @@ export const call = {
     description: "The call is still recording. Stop it and save what was captured, or stay on the call.",
     stopAndSave: "Stop and Save",
     stay: "Stay on Call",
+    busyDescription: "The call is still starting or being saved. Stay until it is done, or leave and let it finish.",
+    unsavedDescription: "This call is not saved yet. Save it again before you leave, or leave it: its copy stays on this computer and is offered for recovery at the next start.",
+    saveAndLeave: "Save and Leave",
+    leaveAnyway: "Leave",
   },
   bottomBar: {
     prepBrief: "Prep Brief",

@@ -124,6 +124,10 @@ export const call: SameKeysAs<typeof english> = {
     description: "La llamada sigue grabando. Detenla y guarda lo capturado, o quédate en la llamada.",
     stopAndSave: "Detener y guardar",
     stay: "Quedarme en la llamada",
+    busyDescription: "La llamada aún se está iniciando o guardando. Quédate hasta que termine, o sal y deja que termine sola.",
+    unsavedDescription: "Esta llamada aún no está guardada. Vuelve a guardarla antes de salir, o déjala: su copia se queda en este equipo y se ofrecerá recuperarla en el próximo inicio.",
+    saveAndLeave: "Guardar y salir",
+    leaveAnyway: "Salir",
   },
   bottomBar: {
     prepBrief: "Preparación",
