@@ -54,11 +54,13 @@ describe("a recovered call", () => {
 
   const summary = (contents: JournalContents): JournalSummary => ({ key: contents.key, kind: contents.kind, created_at: "", updated_at: "", segment_count: 0, title: null });
 
+  const accepted = async (): Promise<unknown> => undefined;
+  const refused = (status: number, message: string) => async (): Promise<unknown> => Promise.reject(new APIError(message, status));
   it.each([
-    ["a live call the server takes", callJournal, async () => undefined, "saved", ["save call call-1", "marked call-1"]],
-    ["a practice session the server takes", practiceJournal, async () => undefined, "saved", ["save practice tc-1 1 42", "marked tc-1"]],
-    ["a call the server no longer has", callJournal, async () => Promise.reject(new APIError("Call not found", 404)), "gone", ["save call call-1"]],
-    ["a call the server cannot take now", callJournal, async () => Promise.reject(new APIError("Service unavailable", 503)), "Service unavailable", ["save call call-1"]],
+    ["a live call the server takes", callJournal, accepted, "saved", ["save call call-1", "marked call-1"]],
+    ["a practice session the server takes", practiceJournal, accepted, "saved", ["save practice tc-1 1 42", "marked tc-1"]],
+    ["a call the server no longer has", callJournal, refused(404, "Call not found"), "gone", ["save call call-1"]],
+    ["a call the server cannot take now", callJournal, refused(503, "Service unavailable"), "Service unavailable", ["save call call-1"]],
   ] as const)("%s: the journal is dropped only once the call is saved", async (_, contents, answer, outcome, expected) => {
     const log: string[] = [];
     const journal: JournalCommands = {
@@ -67,11 +69,16 @@ describe("a recovered call", () => {
       read: async (account, key) => (expect([account, key]).toEqual(["user-1", contents.key]), contents),
       markSaved: async (_account, key) => void log.push(`marked ${key}`),
     };
+    const send: () => Promise<unknown> = answer;
     const api = {
-      saveCall: async (id: string) => (log.push(`save call ${id}`), answer()),
-      savePractice: async (id: string, session: { transcript: unknown[]; duration: number }) => (
-        log.push(`save practice ${id} ${session.transcript.length} ${session.duration}`), answer()
-      ),
+      saveCall: async (id: string): Promise<unknown> => {
+        log.push(`save call ${id}`);
+        return send();
+      },
+      savePractice: async (id: string, session: { transcript: unknown[]; duration: number }): Promise<unknown> => {
+        log.push(`save practice ${id} ${session.transcript.length} ${session.duration}`);
+        return send();
+      },
     };
     const result = await recoverJournal("user-1", summary(contents), journal, api).catch((error: Error) => error.message);
     expect(result).toBe(outcome);
