@@ -103,6 +103,22 @@ describe("CallSaving", () => {
     expect(log).toEqual(expected);
   });
 
+  it("lets the restart go when a save fails after the screen went away, keeping the journal", async () => {
+    const { subject, log } = saving();
+    subject.begin();
+    subject.journalAs("call-1");
+    const ending = subject.end.run(async () => {
+      await subject.save(async () => Promise.reject(new Error("503")), 1_000, "slow").catch(() => {
+        subject.keep({ callId: "call-1", body: { transcript: ["a"] }, openWhenSaved: true });
+      });
+    });
+    subject.dispose();
+    expect(log).toEqual(["hold true"]);
+    await ending;
+    await vi.advanceTimersByTimeAsync(0);
+    expect(log).toEqual(["hold true", "hold false"]);
+  });
+
   it("writes page-owned notes at most once a second, the last one winning, and none once the call is saved", async () => {
     const { subject, log } = saving();
     subject.begin();

@@ -88,6 +88,7 @@ export class CallSaving<Body> {
   private pendingSave: PendingSave<Body> | null = null;
   private key: string | null = null;
   private held = false;
+  private disposed = false;
   private noteTimer: TimerHandle | null = null;
   private latestNote: Record<string, unknown> | null = null;
   private readonly timers: Timers;
@@ -166,6 +167,8 @@ export class CallSaving<Body> {
   /** A failed save: kept for Retry; the journal and the restart hold stay. */
   keep(pending: PendingSave<Body>): void {
     this.pendingSave = pending;
+    // With the screen gone nobody can press Retry: the journal offers the call at the next start.
+    if (this.disposed) this.release();
   }
 
   /** Saves the kept call again; resolves with it once the server has it. */
@@ -193,6 +196,7 @@ export class CallSaving<Body> {
 
   /** The screen goes away: page-owned notes reach the journal, and a call with no save running lets the restart go. */
   dispose(): void {
+    this.disposed = true;
     void this.flushNote();
     if (!this.end.running) this.release();
   }
