@@ -38,7 +38,12 @@ export async function runExitSaves(): Promise<void> {
   await Promise.allSettled([...exitSaves].map((save) => save()));
 }
 
-/** The page's one answer to a quit: installed once by the app root. */
+/** The page's one answer to a quit: installed once by the app root. Outside the desktop app there is nothing to answer. */
 export function answerAppExit(): () => void {
-  return onAppExitRequested(runExitSaves);
+  try {
+    return onAppExitRequested(runExitSaves);
+  } catch (failure) {
+    console.warn("[Zub] Quit requests are not available:", failure instanceof Error ? failure.message : failure);
+    return () => undefined;
+  }
 }
