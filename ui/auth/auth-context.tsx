@@ -1,4 +1,5 @@
 import { createContext, useCallback, useContext, useState, useSyncExternalStore, type ReactNode } from "react";
+import { leaveForSignOut } from "../common/leave-guard";
 import type { AuthSession } from "./auth-session";
 import { isSignedIn } from "./auth-store";
 import type { UserRecord } from "./user-record";
@@ -13,6 +14,14 @@ export function useAuthSession(): AuthSession {
   const session = useContext(AuthSessionContext);
   if (!session) throw new Error("useAuthSession needs an AuthProvider above it");
   return session;
+}
+
+const noSubscription = () => () => undefined;
+
+/** The signed-in user's id, or null (also where no sign-in is provided, as in a screen's own tests). */
+export function useSignedInAccount(): string | null {
+  const session = useContext(AuthSessionContext);
+  return useSyncExternalStore(session?.store.subscribe ?? noSubscription, () => session?.store.getState().user?.id ?? null);
 }
 
 export const OPEN_LOGIN_FAILED = "Failed to open login page";
@@ -51,9 +60,12 @@ export function useAuth(): AuthView {
     }
   }, [session]);
 
+  // A call screen with something to lose asks before the account goes.
   const logout = useCallback(() => {
-    session.logout();
-    setSignInError("");
+    leaveForSignOut(() => {
+      session.logout();
+      setSignInError("");
+    });
   }, [session]);
 
   const refreshUser = useCallback(() => session.refreshUser(), [session]);

@@ -42,10 +42,11 @@ export function ConnectionLostPanel({ state, controller }: { state: CallControll
         <button
           type="button"
           onClick={() => void controller.endCallWithoutAnalysis()}
-          className="flex w-full items-center justify-center gap-2 rounded-xl border border-border px-5 py-2.5 text-sm font-medium hover:bg-muted"
+          disabled={state.isEnding}
+          className="flex w-full items-center justify-center gap-2 rounded-xl border border-border px-5 py-2.5 text-sm font-medium hover:bg-muted disabled:opacity-60"
         >
-          <Save className="h-4 w-4" aria-hidden />
-          {t("connectionLost.endSaveProgress")}
+          {state.isEnding ? <Loader2 className="h-4 w-4 animate-spin" aria-hidden /> : <Save className="h-4 w-4" aria-hidden />}
+          {state.isEnding ? t("saving.ending") : t("connectionLost.endSaveProgress")}
         </button>
         {!paused && state.error && <p className="select-text text-xs text-rose-600 dark:text-rose-400">{state.error.message}</p>}
         {count > 0 && (

@@ -67,7 +67,7 @@ export function InCallView({ state, controller, languageInUse, alerts, onDismiss
         <button
           type="button"
           onClick={() => void controller.stopRecording().catch(() => undefined)}
-          disabled={state.isConnecting}
+          disabled={state.isConnecting || state.isEnding}
           className="flex items-center gap-2 rounded-lg bg-rose-600 px-4 py-2 text-sm font-semibold text-white hover:bg-rose-700 disabled:opacity-50"
         >
           <Square className="h-3.5 w-3.5 fill-current" aria-hidden />

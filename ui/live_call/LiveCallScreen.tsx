@@ -6,6 +6,9 @@ import type { CallType, MeetingContext } from "../api/ai";
 import type { TranscriptEntry } from "../api/call-types";
 import { getUserSettings, type AdvancedModeConfig, type AssistantMode } from "../api/settings";
 import { storedTranscriptionLanguage, type TranscriptionLanguage } from "../i18n/transcription-languages";
+import { useSignedInAccount } from "../auth/auth-context";
+import type { LeaveRequest } from "../common/leave-guard";
+import { addExitSave } from "../shell/app-lifecycle";
 import type { CallControllerFactory } from "../shell/call-controller";
 import { isTextField } from "../shell/shortcuts";
 import { useUserSettings } from "../settings/use-user-settings";
@@ -16,7 +19,8 @@ import { COACHING_PERIOD_SECONDS, nextCountdown } from "./coaching-look";
 import { createLiveCallController } from "./create-live-controller";
 import { InCallView } from "./InCallView";
 import { LeaveCallDialog } from "./LeaveCallDialog";
-import { useLeaveGuard } from "./use-leave-guard";
+import { JournalNotice } from "./JournalNotice";
+import { leaveGuardReason, useLeaveGuard } from "./use-leave-guard";
 import { KeywordAlertTracker } from "./keyword-alert-tracker";
 import type { SignalAlert } from "./keyword-alerts";
 import { PrepBriefCard } from "./PrepBriefCard";
@@ -51,11 +55,20 @@ export function LiveCallScreen({ createController = createLiveCallController, tr
     setAlerts((current) => checker.onEntry(current, entry));
   }, []);
 
-  const { controller, state } = useCallController(createController, {
-    onError: (error) => (training ? console.error("[Training] Training call error:", error) : console.log("Call recording error:", error)),
-    onCallComplete: (callId) => navigate(`${training ? "/training" : "/call"}/${encodeURIComponent(callId)}`),
-    onTranscriptUpdate,
-  });
+  // The journal files the call under the signed-in account; read when the call starts.
+  const signedIn = useSignedInAccount();
+  const account = useRef<string | null>(signedIn);
+  account.current = signedIn;
+
+  const { controller, state } = useCallController(
+    createController,
+    {
+      onError: (error) => (training ? console.error("[Training] Training call error:", error) : console.log("Call recording error:", error)),
+      onCallComplete: (callId) => navigate(`${training ? "/training" : "/call"}/${encodeURIComponent(callId)}`),
+      onTranscriptUpdate,
+    },
+    { account: () => account.current },
+  );
 
   // Settings feed the controller's product context and default goals whenever they arrive.
   const settings = useUserSettings();
@@ -123,12 +136,17 @@ export function LiveCallScreen({ createController = createLiveCallController, tr
     });
   }, [controller, language, training]);
 
-  // Closing the window mid-call: the core stops the call; save what was captured on the way out.
+  // Quitting the app mid-call: the app waits briefly while the call is saved. A page that goes
+  // away without that warning still sends what a keepalive request can carry.
   useEffect(() => {
     if (!controller) return;
+    const removeExitSave = addExitSave(() => controller.saveBeforeQuit?.() ?? Promise.resolve());
     const onPageHide = () => controller.saveOnExit?.();
     window.addEventListener("pagehide", onPageHide);
-    return () => window.removeEventListener("pagehide", onPageHide);
+    return () => {
+      removeExitSave();
+      window.removeEventListener("pagehide", onPageHide);
+    };
   }, [controller]);
 
   const view = state ? callView(state) : null;
@@ -143,26 +161,50 @@ export function LiveCallScreen({ createController = createLiveCallController, tr
     return () => window.removeEventListener("keydown", onKeyDown);
   }, [view, start]);
 
-  // Leaving while the call records asks first: stop and save, or stay.
-  const [leavingTo, setLeavingTo] = useState<string | null>(null);
-  useLeaveGuard(Boolean(state?.isRecording && !state.isAnalyzing), location.pathname, setLeavingTo);
-  const stopAndLeave = async () => {
-    const target = leavingTo;
-    setLeavingTo(null);
-    if (!controller || !target) return;
-    await controller.endCallWithoutAnalysis();
+  // Leaving while the call has something to lose asks first.
+  const [leaving, setLeaving] = useState<LeaveRequest | null>(null);
+  const guardReason = leaveGuardReason(state);
+  useLeaveGuard(guardReason !== null, location.pathname, setLeaving);
+  const go = (request: LeaveRequest) => (request.kind === "path" ? navigate(request.path) : request.proceed());
+  const saveAndLeave = async () => {
+    const request = leaving;
+    setLeaving(null);
+    if (!controller || !request) return;
+    if (controller.getState().unsavedCall) await controller.retrySave?.().catch(() => undefined);
+    else await controller.endCallWithoutAnalysis();
     // A save that failed keeps the user here, where the error and Retry are shown.
-    if (!controller.getState().unsavedCall) navigate(target);
+    if (!controller.getState().unsavedCall) go(request);
   };
-  const leaveDialog = <LeaveCallDialog open={leavingTo !== null} onStay={() => setLeavingTo(null)} onStopAndSave={() => void stopAndLeave()} />;
+  const leaveNow = () => {
+    const request = leaving;
+    setLeaving(null);
+    if (request) go(request);
+  };
+  const leaveDialog = (
+    <LeaveCallDialog
+      reason={leaving ? (guardReason ?? "busy") : null}
+      onStay={() => setLeaving(null)}
+      onSaveAndLeave={() => void saveAndLeave()}
+      onLeave={leaveNow}
+    />
+  );
+  const journalNotice = state?.journalError ? <JournalNotice /> : null;
 
   if (!controller || !state) return null;
 
-  if (view === "analyzing") return <AnalyzingView />;
+  if (view === "analyzing")
+    return (
+      <>
+        {leaveDialog}
+        <AnalyzingView />
+      </>
+    );
 
   if (view === "preparation") {
     return (
-      <PreparationView
+      <>
+        {leaveDialog}
+        <PreparationView
         state={state}
         controller={controller}
         prepBrief={
@@ -188,12 +230,14 @@ export function LiveCallScreen({ createController = createLiveCallController, tr
         onStart={start}
         training={training}
       />
+      </>
     );
   }
 
   return (
     <>
       {leaveDialog}
+      {journalNotice}
       <InCallView
         state={state}
         controller={controller}

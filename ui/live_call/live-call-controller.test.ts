@@ -27,7 +27,7 @@ describe("starting a call", () => {
     rig.controller.addGoal("Book a demo");
     await rig.startCall();
     expect(commands()).toEqual(["stop_call", "start_call"]);
-    expect(rig.host.calls[1].args).toEqual({ websocketUrl: "wss://speech.test/stream?language-code=en-US", deviceId: null });
+    expect(rig.host.calls[1].args).toMatchObject({ websocketUrl: "wss://speech.test/stream?language-code=en-US", deviceId: null });
     expect(rig.requestsOf("createCall")[0][0]).toMatchObject({ title: "New Call", startedAt: "2026-03-02T10:00:00.000Z", goals: [{ content: "Book a demo" }] });
     expect(state()).toMatchObject({ isRecording: true, connectionLost: false, callId: "call-1", session: { id: rig.coreCallId, status: "recording" } });
   });
@@ -391,10 +391,10 @@ describe("ending the call", () => {
     expect(commands().filter((command) => command === "stop_call")).toHaveLength(2);
   });
 
-  it("with Save Progress and no transcript sends nothing", async () => {
+  it("with Save Progress and no transcript closes the record with nothing in it", async () => {
     await rig.startCall();
     await rig.controller.endCallWithoutAnalysis();
-    expect(rig.requestsOf("updateCall")).toHaveLength(0);
+    expect(rig.requestsOf("updateCall")).toEqual([["call-1", expect.objectContaining({ status: "COMPLETED", transcript: [] })]]);
     expect(state()).toMatchObject({ isRecording: false });
   });
 });

@@ -1,7 +1,13 @@
 // The screen's controller: made when the screen mounts, dropped (timers, subscription) when it
 // unmounts. Callbacks are read through a ref so the newest render's handlers always run.
 import { useEffect, useRef, useState, useSyncExternalStore } from "react";
-import type { CallController, CallControllerCallbacks, CallControllerFactory, CallControllerState } from "../shell/call-controller";
+import type {
+  CallController,
+  CallControllerCallbacks,
+  CallControllerContext,
+  CallControllerFactory,
+  CallControllerState,
+} from "../shell/call-controller";
 
 const noSubscription = () => () => undefined;
 const noState = () => null;
@@ -9,6 +15,7 @@ const noState = () => null;
 export function useCallController(
   factory: CallControllerFactory,
   callbacks: CallControllerCallbacks,
+  context?: CallControllerContext,
 ): { controller: CallController | null; state: CallControllerState | null } {
   const latest = useRef(callbacks);
   useEffect(() => {
@@ -23,7 +30,7 @@ export function useCallController(
       onError: (error) => latest.current.onError?.(error),
       onAnalysisComplete: (summary) => latest.current.onAnalysisComplete?.(summary),
       onCallComplete: (callId) => latest.current.onCallComplete?.(callId),
-    });
+    }, context);
     setController(created);
     return () => created.dispose();
     // The controller lives exactly as long as the screen; a new factory is not a new call.

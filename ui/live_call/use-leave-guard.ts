@@ -1,10 +1,23 @@
-// While a call records, leaving /call by a link or a navigation key is held back and handed to
-// the screen, which asks the user first. Listeners run in the capture phase, ahead of the
-// shell's own handlers.
+// While a call has something to lose, every way off the call screen is held back and handed to
+// the screen, which asks the user first: links and navigation keys (listened to in the capture
+// phase, ahead of the shell's own handlers), the command palette and signing out.
 import { useEffect, useRef } from "react";
+import { guardLeaving, type LeaveRequest } from "../common/leave-guard";
+import type { CallControllerState } from "../shell/call-controller";
 import { shortcutFor } from "../shell/shortcuts";
 
-export function useLeaveGuard(active: boolean, currentPath: string, onAttempt: (path: string) => void): void {
+/** Why leaving needs a question: the call records, is busy starting or saving, or waits unsaved. */
+export type LeaveGuardReason = "recording" | "busy" | "unsaved";
+
+export function leaveGuardReason(state: CallControllerState | null): LeaveGuardReason | null {
+  if (!state) return null;
+  if (state.isAnalyzing || state.isEnding || state.isStarting) return "busy";
+  if (state.isRecording) return "recording";
+  if (state.unsavedCall) return "unsaved";
+  return null;
+}
+
+export function useLeaveGuard(active: boolean, currentPath: string, onAttempt: (request: LeaveRequest) => void): void {
   const latest = useRef(onAttempt);
   useEffect(() => {
     latest.current = onAttempt;
@@ -20,20 +33,25 @@ export function useLeaveGuard(active: boolean, currentPath: string, onAttempt: (
       if (path === here()) return;
       event.preventDefault();
       event.stopPropagation();
-      latest.current(path);
+      latest.current({ kind: "path", path });
     };
     const onKeyDown = (event: KeyboardEvent) => {
       const action = shortcutFor(event);
       if (action?.type !== "navigate" || action.path === here()) return;
       event.preventDefault();
       event.stopImmediatePropagation();
-      latest.current(action.path);
+      latest.current({ kind: "path", path: action.path });
     };
     document.addEventListener("click", onClick, true);
     window.addEventListener("keydown", onKeyDown, true);
+    const releaseGuard = guardLeaving((request) => {
+      if (request.kind === "path" && request.path === here()) return;
+      latest.current(request);
+    });
     return () => {
       document.removeEventListener("click", onClick, true);
       window.removeEventListener("keydown", onKeyDown, true);
+      releaseGuard();
     };
   }, [active, currentPath]);
 }

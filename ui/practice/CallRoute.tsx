@@ -16,8 +16,8 @@ export function CallRoute() {
   const createController = useMemo<CallControllerFactory | undefined>(
     () =>
       scenario
-        ? ({ onError, onCallComplete, onTranscriptUpdate, onInsightDetected }) =>
-            new PracticeCallController(scenario, practiceDeps(), { onError, onCallComplete, onTranscriptUpdate, onInsightDetected })
+        ? ({ onError, onCallComplete, onTranscriptUpdate, onInsightDetected }, context) =>
+            new PracticeCallController(scenario, practiceDeps(context?.account), { onError, onCallComplete, onTranscriptUpdate, onInsightDetected })
         : undefined,
     [scenario],
   );

@@ -412,6 +412,40 @@ describe("ending the call", () => {
     expect(voice.peer.closed && voice.microphones[0].track.stopped).toBe(true);
   });
 
+  it("keeps the transcript, its journal and the restart hold when Stop and save fails, and saves it on Retry", async () => {
+    const log: string[] = [];
+    const deps = {
+      ...fakeDeps(api, voice, "en"),
+      account: () => "user-1",
+      hold: async (held: boolean) => void log.push(`hold ${held}`),
+      journal: {
+        note: async (_a: string, key: string, kind: string, note: Record<string, unknown>) =>
+          void log.push(`note ${key} ${kind} ${(note.transcript as unknown[]).length}`),
+        list: async () => [],
+        read: async () => Promise.reject(new Error("unused")),
+        markSaved: async (_a: string, key: string) => void log.push(`saved ${key}`),
+      },
+    };
+    const controller = new PracticeCallController(scenario, deps);
+    controllers.push(controller);
+    await controller.startRecording();
+    voice.channel.open();
+    await vi.advanceTimersByTimeAsync(0);
+    say("ai", "Hello there");
+    say("user", "Hi");
+    await vi.advanceTimersByTimeAsync(1_000);
+    api.save = () => Promise.reject(new APIError("Service unavailable", 503));
+    await controller.endCallWithoutAnalysis();
+    expect(controller.getState()).toMatchObject({ isRecording: false, unsavedCall: { callId: "tc-1", entries: 2 } });
+    expect(controller.getState().transcript).toHaveLength(2);
+    expect(log).toEqual(["hold true", "note tc-1 practice 2"]);
+
+    api.save = async () => undefined;
+    await controller.retrySave();
+    expect(api.saved.at(-1)?.session.transcript).toHaveLength(2);
+    expect(log.slice(-2)).toEqual(["saved tc-1", "hold false"]);
+  });
+
   it("saves without analysis only when there is something to save", async () => {
     const controller = await talked();
     await controller.endCallWithoutAnalysis();

@@ -9,10 +9,12 @@ import type { SessionScenario, TrainingAnalysis, TrainingCall, TrainingSessionSa
 import type { UiLanguage } from "../i18n/languages";
 import type { CallController, CallControllerState, LiveInsight, StartRecordingOptions } from "../shell/call-controller";
 import { idleCallState } from "../shell/call-controller";
+import type { JournalCommands } from "../shell/call-journal";
+import { CallSaving, keepaliveBody } from "../shell/call-saving";
 import { buildBuyerPrompt } from "./buyer-prompt";
 import { ABORTED, Attempt, stopMicrophone } from "./call-attempt";
+import { toggledActionItem, toggledGoal, withActionItem, withGoal, without } from "../live_call/call-notes";
 import { ConnectionLoss } from "./connection-loss";
-import { toggledActionItem, toggledGoal, withActionItem, withGoal, without } from "./call-notes";
 import { PracticeClock, TimeIds } from "./practice-clock";
 import { EVENTS_CHANNEL, RESPONSE_CREATE, readRealtimeEvent, sessionUpdate } from "./realtime-events";
 import { practiceSpeakerStats, userTalkShare } from "./speaker-stats";
@@ -30,6 +32,11 @@ const MIN_ENTRIES = 3;
 const INSIGHT_WINDOW = 10;
 const MIN_FINAL_FOR_INSIGHT = 2;
 const CALL_TYPE = "Training - Practice Call";
+/** How long the session's save may take before the end gives up (the transcript is kept for Retry). */
+export const SAVE_TIMEOUT_MS = 30_000;
+/** The app waits 3 s for the page before it quits: the save on the way out must answer sooner. */
+export const EXIT_SAVE_TIMEOUT_MS = 2_500;
+export const SAVE_TIMEOUT_MESSAGE = "Saving the practice session took too long. Your transcript is kept: press Retry Save to try again.";
 import { LOG } from "./training-log";
 
 export interface PracticeApi {
@@ -54,6 +61,12 @@ export interface PracticeDeps {
   monotonic(): number;
   language(): UiLanguage;
   hasToken(): boolean;
+  /** The core's call journal, where the page keeps the session's transcript until it is saved. */
+  journal?: JournalCommands | null;
+  /** The signed-in user's id, which the journal files the session under. */
+  account?: () => string | null;
+  /** Holds the update restart while the session runs or waits for its save. */
+  hold?: (held: boolean) => Promise<void>;
 }
 
 export interface PracticeOptions {
@@ -95,6 +108,7 @@ const BOUND_OPERATIONS = [
   "retrySave",
   "discardUnsavedCall",
   "saveOnExit",
+  "saveBeforeQuit",
   "endCallWithoutAnalysis",
   "pauseRecording",
   "resumeRecording",
@@ -120,9 +134,9 @@ export class PracticeCallController implements CallController {
   private readonly settingsRead: Promise<void>;
   private attempt: Attempt | null = null;
   private disposed = false;
-  private stopping = false;
   private exitSaved = false;
   private unsaved: { endedAt: string; duration: number } | null = null;
+  private readonly saving: CallSaving<TrainingSessionSave>;
   private coachingInterval: ReturnType<typeof setInterval> | null = null;
   private coachingOnce: ReturnType<typeof setTimeout> | null = null;
   private clockTick: ReturnType<typeof setInterval> | null = null;
@@ -143,6 +157,12 @@ export class PracticeCallController implements CallController {
       Object.defineProperty(this, name, { value: method.bind(this) });
     }
     this.clock = new PracticeClock(deps.monotonic);
+    this.saving = new CallSaving<TrainingSessionSave>({
+      kind: "practice",
+      journal: deps.journal ?? null,
+      account: deps.account ?? (() => null),
+      hold: deps.hold ?? (async () => undefined),
+    });
     this.buyer = buyerLabel(scenario);
     const speakerMappings: SpeakerMapping[] = [
       { speakerId: USER_SPEAKER, label: USER_LABEL, isUser: true },
@@ -184,7 +204,14 @@ export class PracticeCallController implements CallController {
       next.userTalkPercentage = userTalkShare(next.speakerStats);
     }
     this.state = next;
+    if (changes.transcript || changes.goals || changes.actionItems) this.noteJournal();
     for (const listener of this.listeners) listener();
+  }
+
+  /** The practice transcript lives only in the page: the journal keeps a copy until the save. */
+  private noteJournal(): void {
+    const { transcript, goals, actionItems } = this.state;
+    this.saving.note({ title: null, transcript, goals, actionItems, duration: this.clock.seconds() });
   }
 
   private fail(error: Error): void {
@@ -194,7 +221,7 @@ export class PracticeCallController implements CallController {
   // ---- start ----
 
   async startRecording(options: StartRecordingOptions = {}): Promise<void> {
-    if (this.disposed || this.stopping) return;
+    if (this.disposed || this.saving.end.running) return;
     if (this.unsaved && !options.discardUnsaved) {
       const error = new Error(UNSAVED_SESSION_MESSAGE);
       this.set({ error });
@@ -205,7 +232,10 @@ export class PracticeCallController implements CallController {
     this.stopTimers();
     const attempt = new Attempt();
     this.attempt = attempt;
+    if (this.saving.pending) this.saving.discard();
+    this.saving.begin();
     this.unsaved = null;
+    this.exitSaved = false;
     this.lastInsightAt = null;
     this.lostWhileStarting = null;
     this.set({
@@ -218,6 +248,7 @@ export class PracticeCallController implements CallController {
       duration: 0,
       isPaused: false,
       isConnecting: true,
+      isStarting: true,
       unsavedCall: null,
       callId: null,
       session: null,
@@ -226,6 +257,7 @@ export class PracticeCallController implements CallController {
     try {
       const { trainingCall, ephemeralToken } = await this.deps.api.createSession(sessionScenario(this.scenario));
       attempt.check();
+      this.saving.journalAs(trainingCall.id);
       this.set({ callId: trainingCall.id });
 
       const peer = this.deps.voice.createPeer();
@@ -282,15 +314,17 @@ export class PracticeCallController implements CallController {
         },
         isRecording: true,
         isConnecting: false,
+        isStarting: false,
       });
       this.clock.start();
       this.startTimers();
       if (this.lostWhileStarting) this.onConnectionLost(this.lostWhileStarting);
     } catch (reason) {
       attempt.release();
+      this.saving.release();
       if (reason === ABORTED || attempt.aborted) return;
       const error = asError(reason);
-      this.set({ error, isConnecting: false });
+      this.set({ error, isConnecting: false, isStarting: false });
       this.fail(error);
       throw error;
     }
@@ -510,29 +544,33 @@ export class PracticeCallController implements CallController {
     this.clock.pause();
   }
 
-  async stopRecording(): Promise<void> {
-    if (this.stopping) return;
-    this.stopping = true;
-    try {
-      await this.finish();
-    } catch {
-      // Already reported through `error` and onError; the transcript waits for a retry.
-    } finally {
-      this.stopping = false;
-    }
+  stopRecording(): Promise<void> {
+    return this.saving.end
+      .run(async () => {
+        this.set({ isEnding: true });
+        try {
+          await this.finish();
+        } finally {
+          this.set({ isEnding: false });
+        }
+      })
+      .catch(() => undefined); // Already reported through `error` and onError; the transcript waits for a retry.
   }
 
   /** Saves the session whose save failed, then scores and opens it as a stop would have. */
-  async retrySave(): Promise<void> {
-    if (!this.unsaved || this.stopping) return;
-    this.stopping = true;
-    try {
-      await this.finish();
-    } finally {
-      this.stopping = false;
-    }
+  retrySave(): Promise<void> {
+    if (!this.unsaved) return Promise.resolve();
+    return this.saving.end.run(async () => {
+      this.set({ isEnding: true });
+      try {
+        await this.finish();
+      } finally {
+        this.set({ isEnding: false });
+      }
+    });
   }
 
+  /** The window goes away with no time to wait: one keepalive request, small enough to be sent. */
   saveOnExit(): void {
     const { isRecording, isAnalyzing, callId, transcript } = this.state;
     // The page is going: the voice connection and the microphone go with it at any point of the
@@ -541,13 +579,42 @@ export class PracticeCallController implements CallController {
     this.hangUp();
     if (!isRecording || isAnalyzing || !callId || transcript.length === 0 || this.exitSaved) return;
     this.exitSaved = true;
-    this.deps.api.saveOnExit(callId, { endedAt: new Date(this.deps.now()).toISOString(), duration: this.clock.seconds(), transcript });
+    this.deps.api.saveOnExit(callId, keepaliveBody(this.endedNow()) as TrainingSessionSave);
+  }
+
+  /** The app is about to quit: save as it stands, briefly; the journal keeps the rest for recovery. */
+  async saveBeforeQuit(): Promise<void> {
+    const { isRecording, callId } = this.state;
+    if (!callId || (!isRecording && !this.unsaved) || this.saving.end.running) return;
+    this.hangUp();
+    const session = this.unsaved ? { ...this.unsaved, transcript: this.state.transcript } : this.endedNow();
+    await this.saving.save(() => this.deps.api.saveSession(callId, session), EXIT_SAVE_TIMEOUT_MS, SAVE_TIMEOUT_MESSAGE);
   }
 
   discardUnsavedCall(): void {
     if (!this.unsaved) return;
     this.unsaved = null;
+    this.saving.discard();
     this.set({ error: null, unsavedCall: null });
+  }
+
+  private endedNow(): TrainingSessionSave {
+    return { endedAt: new Date(this.deps.now()).toISOString(), duration: this.clock.seconds(), transcript: this.state.transcript };
+  }
+
+  /** A save that failed: the transcript stays on screen and in the journal until Retry or Discard. */
+  private keepUnsaved(id: string, reason: unknown): Error {
+    const error = asError(reason);
+    this.saving.keep({ callId: id, body: { ...this.unsaved!, transcript: this.state.transcript }, openWhenSaved: true });
+    this.set({
+      error,
+      isAnalyzing: false,
+      isRecording: false,
+      isPaused: false,
+      unsavedCall: { callId: id, entries: this.state.transcript.length },
+    });
+    if (!this.disposed) this.fail(error);
+    return error;
   }
 
   private async finish(): Promise<void> {
@@ -556,19 +623,11 @@ export class PracticeCallController implements CallController {
     const id = this.state.callId;
     if (id) {
       this.unsaved ??= { endedAt: new Date(this.deps.now()).toISOString(), duration: this.clock.seconds() };
+      const session = { ...this.unsaved, transcript: this.state.transcript };
       try {
-        await this.deps.api.saveSession(id, { ...this.unsaved, transcript: this.state.transcript });
+        await this.saving.save(() => this.deps.api.saveSession(id, session), SAVE_TIMEOUT_MS, SAVE_TIMEOUT_MESSAGE);
       } catch (reason) {
-        const error = asError(reason);
-        this.set({
-          error,
-          isAnalyzing: false,
-          isRecording: false,
-          isPaused: false,
-          unsavedCall: { callId: id, entries: this.state.transcript.length },
-        });
-        if (!this.disposed) this.fail(error);
-        throw error;
+        throw this.keepUnsaved(id, reason);
       }
       this.unsaved = null;
       this.set({ unsavedCall: null, error: null });
@@ -581,6 +640,8 @@ export class PracticeCallController implements CallController {
       }
       // Only a screen that is still shown moves on to the session.
       if (!this.disposed) this.options.onCallComplete?.(id);
+    } else {
+      this.saving.release();
     }
     const ended = new Date(this.deps.now()).toISOString();
     this.set({
@@ -591,19 +652,37 @@ export class PracticeCallController implements CallController {
     });
   }
 
-  async endCallWithoutAnalysis(): Promise<void> {
+  /** Save Progress, and "Stop and save" on the way out: a failed save keeps the transcript for Retry. */
+  endCallWithoutAnalysis(): Promise<void> {
+    return this.saving.end.run(async () => {
+      this.set({ isEnding: true });
+      try {
+        await this.saveWithoutAnalysis();
+      } finally {
+        this.set({ isEnding: false });
+      }
+    });
+  }
+
+  private async saveWithoutAnalysis(): Promise<void> {
     this.hangUp();
     const id = this.state.callId;
     if (id && this.state.transcript.length > 0) {
+      this.unsaved = { endedAt: new Date(this.deps.now()).toISOString(), duration: this.clock.seconds() };
       try {
-        await this.deps.api.saveSession(id, {
-          endedAt: new Date(this.deps.now()).toISOString(),
-          duration: this.clock.seconds(),
-          transcript: this.state.transcript,
-        });
-      } catch (error) {
-        console.error(`${LOG} Failed to save practice session:`, error);
+        await this.saving.save(
+          () => this.deps.api.saveSession(id, { ...this.unsaved!, transcript: this.state.transcript }),
+          SAVE_TIMEOUT_MS,
+          SAVE_TIMEOUT_MESSAGE,
+        );
+        this.unsaved = null;
+      } catch (reason) {
+        console.error(`${LOG} Failed to save practice session:`, reason);
+        this.keepUnsaved(id, reason);
+        return;
       }
+    } else {
+      this.saving.release();
     }
     this.set({ isRecording: false, connectionLost: false, isConnecting: false, isPaused: false });
   }
@@ -611,6 +690,7 @@ export class PracticeCallController implements CallController {
   dispose(): void {
     if (this.attempt) this.attempt.aborted = true;
     this.hangUp();
+    this.saving.dispose();
     this.disposed = true;
     this.listeners.clear();
   }

@@ -4,6 +4,8 @@ import { getUserSettings } from "../api/settings";
 import { analyzeTrainingSession, createTrainingSession, saveTrainingSession } from "../api/training";
 import { authTokens } from "../auth/token-store";
 import { currentLanguage } from "../i18n/i18n";
+import { setCallHold } from "../shell/app-lifecycle";
+import { coreJournalCommands } from "../shell/call-journal";
 import { isDesktopHost } from "../shell/core-host";
 import { browserVoiceLink } from "./browser-voice-link";
 import { coreVoiceLink } from "./core-voice-link";
@@ -11,7 +13,7 @@ import type { PracticeDeps } from "./practice-call-controller";
 import { exchangeSdp } from "./sdp-exchange";
 import { saveTrainingSessionOnExit } from "./save-on-exit";
 
-export function practiceDeps(): PracticeDeps {
+export function practiceDeps(account: () => string | null = () => null): PracticeDeps {
   return {
     api: {
       createSession: createTrainingSession,
@@ -28,5 +30,9 @@ export function practiceDeps(): PracticeDeps {
     monotonic: () => performance.now(),
     language: currentLanguage,
     hasToken: () => authTokens.current() !== null,
+    // Outside the desktop app there is no core to journal to or to hold a restart.
+    journal: isDesktopHost() ? coreJournalCommands : null,
+    account,
+    hold: isDesktopHost() ? setCallHold : async () => undefined,
   };
 }

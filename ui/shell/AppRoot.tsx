@@ -8,7 +8,9 @@ import { SignInScreen } from "../auth/SignInScreen";
 import { SplashScreen } from "../auth/SplashScreen";
 import { clearCacheOnAccountSwitch } from "./account-switch";
 import { AppLayout, type RenderRoutes } from "./AppLayout";
+import { answerAppExit } from "./app-lifecycle";
 import { NoticeToast, type Notice } from "./NoticeToast";
+import { RecoverCallsPrompt } from "./RecoverCallsPrompt";
 
 export interface OnboardingProps {
   /** Resolves once the user record has been fetched again. */
@@ -52,6 +54,9 @@ export function AppRoot({ renderRoutes, renderOnboarding, overlay }: AppRootProp
 
   useEffect(() => clearCacheOnAccountSwitch(session.store, queryClient), [session, queryClient]);
 
+  // One answer to the app's "about to quit" for the whole page: call screens add their saves.
+  useEffect(() => answerAppExit(), []);
+
   const closeNotice = useCallback(() => setNotice(null), []);
   const completeOnboarding = useCallback(() => refreshUser(), [refreshUser]);
   const skipOnboarding = useCallback(() => setOnboardingSkipped(true), []);
@@ -64,6 +69,7 @@ export function AppRoot({ renderRoutes, renderOnboarding, overlay }: AppRootProp
   return (
     <>
       <AppLayout key={user.id} renderRoutes={renderRoutes} />
+      <RecoverCallsPrompt key={`recover-${user.id}`} account={user.id} />
       {notice && <NoticeToast notice={notice} onClose={closeNotice} />}
       {overlay}
     </>

@@ -2,6 +2,7 @@ import { useState, type KeyboardEvent } from "react";
 import { Command } from "cmdk";
 import { Search, X } from "lucide-react";
 import { useNavigate } from "react-router-dom";
+import { leaveTo } from "../common/leave-guard";
 import { fuzzyScore } from "./fuzzy-match";
 import { PALETTE_ENTRIES, type PaletteEntry, type PaletteGroup } from "./navigation";
 
@@ -18,7 +19,7 @@ export function CommandPalette({ open, onOpenChange }: { open: boolean; onOpenCh
 
   const select = (entry: PaletteEntry) => {
     close();
-    if (entry.path) navigate(entry.path);
+    if (entry.path) leaveTo(entry.path, navigate);
   };
 
   // Tab and Shift+Tab walk the list like the arrow keys; Cmd/Ctrl+K closes from the search field too.

@@ -1,6 +1,7 @@
 // Typed access to the core's call engine: the five call commands and the `call-event` channel.
 // Screens go through these instead of passing command names and loose payloads to `invoke`.
 import { invoke, listen } from "./core-host";
+import type { JournalSpec } from "./call-journal";
 
 export const CALL_EVENT_CHANNEL = "call-event";
 
@@ -39,12 +40,13 @@ export interface TranscriptSegment {
 
 export type CallEvent =
   | { type: "connecting" | "connected" | "paused" | "resumed" | "stopped" }
-  | { type: "error"; message: string }
+  | { type: "error" | "journal_error"; message: string }
   | { type: "transcript"; segment: TranscriptSegment };
 
 /** The engine's call commands; an object so that tests can hand a controller a scripted one. */
 export interface CallCommands {
-  startCall(websocketUrl: string, deviceId: string | null): Promise<CallSession>;
+  /** With `journal`, the core also keeps a crash-safe copy of the stream's results. */
+  startCall(websocketUrl: string, deviceId: string | null, journal?: JournalSpec): Promise<CallSession>;
   stopCall(): Promise<CallResult>;
   pauseCall(): Promise<void>;
   resumeCall(): Promise<void>;
@@ -63,7 +65,8 @@ async function command<T>(name: string, args?: Record<string, unknown>): Promise
 }
 
 export const coreCallCommands: CallCommands = {
-  startCall: (websocketUrl, deviceId) => command<CallSession>("start_call", { websocketUrl, deviceId }),
+  startCall: (websocketUrl, deviceId, journal) =>
+    command<CallSession>("start_call", journal ? { websocketUrl, deviceId, journal } : { websocketUrl, deviceId }),
   stopCall: () => command<CallResult>("stop_call"),
   pauseCall: async () => {
     await command("pause_call");
@@ -90,7 +93,7 @@ export function parseCallEvent(payload: unknown): CallEvent | null {
   const type = record.type;
   if (typeof type !== "string") return null;
   if (SIMPLE_TYPES.has(type)) return { type } as CallEvent;
-  if (type === "error") return { type, message: typeof record.message === "string" ? record.message : "" };
+  if (type === "error" || type === "journal_error") return { type, message: typeof record.message === "string" ? record.message : "" };
   if (type === "transcript") {
     const segment = record.segment;
     if (segment === null || typeof segment !== "object") return null;

@@ -63,6 +63,12 @@ export interface CallControllerState {
   userTalkPercentage: number;
   /** A finished call whose save failed: kept until a retry saves it or the user lets it go. */
   unsavedCall?: UnsavedCall | null;
+  /** A start is under way (the record and the stream are being set up). */
+  isStarting?: boolean;
+  /** An end operation (End Call, Save Progress, a retry) is running: the end buttons wait for it. */
+  isEnding?: boolean;
+  /** The core could not write the call's crash-safe journal; the call goes on. */
+  journalError?: string | null;
 }
 
 export interface UnsavedCall {
@@ -95,6 +101,9 @@ export function idleCallState(): CallControllerState {
     languageCode: "en-US",
     advancedModeConfig: null,
     unsavedCall: null,
+    isStarting: false,
+    isEnding: false,
+    journalError: null,
     speakers: [],
     speakerStats: [],
     userTalkPercentage: 0,
@@ -117,8 +126,13 @@ export interface CallControllerCallbacks {
   onCallComplete?: (callId: string) => void;
 }
 
+/** What the screen knows that a controller needs: the signed-in account, for the call's journal. */
+export interface CallControllerContext {
+  account?: () => string | null;
+}
+
 /** How a screen gets the controller it drives (the live one, or practice's). */
-export type CallControllerFactory = (callbacks: CallControllerCallbacks) => CallController;
+export type CallControllerFactory = (callbacks: CallControllerCallbacks, context?: CallControllerContext) => CallController;
 
 export interface CallController {
   /** The current state; replaced (never mutated) on every change. */
@@ -151,6 +165,8 @@ export interface CallController {
   discardUnsavedCall?(): void;
   /** Saves what it can, without waiting, as the page goes away mid-call. */
   saveOnExit?(): void;
+  /** Saves what the server lacks before the app quits; the app waits briefly for it. */
+  saveBeforeQuit?(): Promise<void>;
   /** Releases timers, subscriptions and anything the call still holds; the screen calls it on unmount. */
   dispose(): void;
 }

@@ -29,6 +29,10 @@ export function installFakeBridge(config: Partial<HostConfig> = {}): FakeBridge 
   });
   handlers.set("plugin:deep-link|get_current", () => null);
   handlers.set("plugin:opener|open_url", () => null);
+  // No unsaved calls, and the lifecycle commands accepted, unless a test says otherwise.
+  handlers.set("journal_list", () => []);
+  handlers.set("call_hold_set", () => null);
+  handlers.set("app_exit_ready", () => null);
 
   const bridge: HostBridge = {
     async invoke(command, args) {

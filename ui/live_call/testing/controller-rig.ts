@@ -3,6 +3,7 @@
 import { vi } from "vitest";
 import { coreCallCommands, type CallEvent, type TranscriptSegment } from "../../shell/call-commands";
 import type { CallControllerCallbacks } from "../../shell/call-controller";
+import type { JournalCommands } from "../../shell/call-journal";
 import { installFakeBridge, type FakeBridge } from "../../shell/testing/fake-bridge";
 import { LiveCallController } from "../live-call-controller";
 import type { CallServiceApi } from "../call-service-api";
@@ -27,6 +28,10 @@ type ApiName = keyof CallServiceApi;
 type Answer = (...args: never[]) => unknown;
 
 export interface ControllerRig {
+  /** What the controller did with the journal and the restart hold, in order ("hold true", "note call-1", "saved call-1"). */
+  journalLog: string[];
+  /** The last note written, per key. */
+  notes: Map<string, Record<string, unknown>>;
   controller: LiveCallController;
   host: FakeBridge;
   /** Every service request in order, with its arguments. */
@@ -89,15 +94,33 @@ export function startControllerRig(): ControllerRig {
   ) as unknown as CallServiceApi;
 
   const callbacks = { onError: vi.fn(), onCallComplete: vi.fn(), onTranscriptUpdate: vi.fn() };
+  const journalLog: string[] = [];
+  const notes = new Map<string, Record<string, unknown>>();
+  const journal: JournalCommands = {
+    note: async (_account, key, _kind, note) => {
+      journalLog.push(`note ${key}`);
+      notes.set(key, note);
+    },
+    list: async () => [],
+    read: async () => {
+      throw new Error("not in this rig");
+    },
+    markSaved: async (_account, key) => void journalLog.push(`saved ${key}`),
+  };
   const controller = new LiveCallController({
     ...callbacks,
     commands: coreCallCommands,
     api,
+    journal,
+    account: () => "user-1",
+    hold: async (held) => void journalLog.push(`hold ${held}`),
     clock: { now: () => Date.now(), monotonic: () => Date.now() },
     isAuthenticated: () => true,
   });
 
   Object.assign(rig, {
+    journalLog,
+    notes,
     controller,
     host,
     requests,

@@ -1,5 +1,5 @@
-// The goals and action items a user keeps during a practice call, as list updates. They stay in
-// the engine: goals go with coaching and insight requests, action items nowhere.
+// The goals and action items a user keeps during a call, as list updates, shared by the live
+// and practice engines.
 import type { ActionItem, CallGoal } from "../api/call-types";
 
 export function withGoal(goals: readonly CallGoal[], id: string, content: string): CallGoal[] {
@@ -27,4 +27,22 @@ export function toggledActionItem(items: readonly ActionItem[], id: string): Act
 
 export function without<T extends { id: string }>(items: readonly T[], id: string): T[] {
   return items.filter((item) => item.id !== id);
+}
+
+/** An id from the time that no item in the list has: two items added within one millisecond must not share one. */
+export function freshId(base: string, existing: ReadonlyArray<{ id: string }>): string {
+  if (!existing.some((item) => item.id === base)) return base;
+  let suffix = 1;
+  while (existing.some((item) => item.id === `${base}-${suffix}`)) suffix += 1;
+  return `${base}-${suffix}`;
+}
+
+/** The user's default goals, taken only into an empty list. */
+export function defaultGoals(settingsGoals: unknown, ids: (count: number) => string[]): CallGoal[] {
+  const texts = Array.isArray(settingsGoals)
+    ? settingsGoals.filter((goal): goal is string => typeof goal === "string" && goal.trim() !== "")
+    : [];
+  if (texts.length === 0) return [];
+  const made = ids(texts.length);
+  return texts.map((content, index) => ({ id: made[index], content, completed: false }));
 }
