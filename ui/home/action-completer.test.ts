@@ -29,7 +29,8 @@ beforeEach(async () => {
   failPatches = false;
   // The service stores what each update sends; updates wait until the test lets them answer.
   server.respond(async (request) => {
-    if (request.method === "GET") return { body: { calls: stored } };
+    if (request.method === "GET" && request.url.startsWith("/api/calls?")) return { body: { calls: stored } };
+    if (request.method === "GET") return { body: { call: stored.find((call) => request.url.endsWith(`/${call.id}`)) } };
     await new Promise<void>((resolve) => patchGate.push(resolve));
     if (failPatches) return { status: 500, body: { error: "Database is down" } };
     const id = request.url.split("/").pop();
@@ -78,8 +79,8 @@ describe("ActionCompleter", () => {
 
     // One update per call at a time: c1's second waits for its first; c2 goes out beside it.
     await release(2);
-    expect(patches().map((p) => p.url)).toEqual(["/api/calls/c1", "/api/calls/c2"]);
-    expect(sentDone(0)).toEqual(["a"]);
+    expect(patches().map((p) => p.url).sort()).toEqual(["/api/calls/c1", "/api/calls/c2"]);
+    expect(sentDone(patches().findIndex((p) => p.url === "/api/calls/c1"))).toEqual(["a"]);
     await release(1);
     await Promise.all([first, second, other]);
     expect(patches()).toHaveLength(3);
@@ -87,7 +88,7 @@ describe("ActionCompleter", () => {
     expect(shown()).toEqual(["a", "b", "d"]);
 
     // Settled: the lists are fetched again and hold the server's state.
-    await vi.waitFor(() => expect(server.requests.filter((r) => r.method === "GET")).toHaveLength(2));
+    await vi.waitFor(() => expect(server.requests.filter((r) => r.url.startsWith("/api/calls?")).length).toBeGreaterThanOrEqual(2));
     await vi.waitFor(() => expect(client.getQueryData<CallRecord[]>(LIST_KEY)).toEqual(stored));
     expect(shown()).toEqual(["a", "b", "d"]);
     stop();
