@@ -2,9 +2,10 @@
 // signed-in state changes; every record it reads or saves is written into the shared settings
 // cache, so a call opened right after a change starts from it. The product-context timer lives
 // here; leaving the screen sends what is still waiting instead of dropping it.
-import { focusManager, useQueryClient } from "@tanstack/react-query";
+import { useQueryClient } from "@tanstack/react-query";
 import { useCallback, useEffect, useRef, useState, useSyncExternalStore } from "react";
 import type { ProductContext } from "../api/settings";
+import { onWindowFocus } from "../shell/query-client";
 import { queryKeys } from "../shell/query-keys";
 import { SettingsStore, type SettingsStoreOptions } from "./settings-store";
 
@@ -32,8 +33,8 @@ export function useSettingsStore(
   // and it is no longer fresh; pending edits stay laid over it.
   useEffect(
     () =>
-      focusManager.subscribe((focused) => {
-        if (focused && signedIn && Date.now() - store.loadedAt > SETTINGS_FRESH_MS) void store.refresh();
+      onWindowFocus(() => {
+        if (signedIn && Date.now() - store.loadedAt > SETTINGS_FRESH_MS) void store.refresh();
       }),
     [signedIn, store],
   );
