@@ -19,7 +19,15 @@ const FOUNDATION_LEVEL = { i18n: 0, theme: 0, bridge: 1, api: 2, auth: 3, shell:
 // settings, onboarding, update  <-  live_call  <-  review  <-  home, practice
 const AREA_LEVEL = { settings: 0, onboarding: 0, update: 0, live_call: 1, review: 2, home: 3, practice: 3 };
 
+// The app root (the entry and the route table) wires every area together, so nothing imports it.
+const ROOT_FILES = ["./main.tsx", "./app-routes.tsx"];
+
 const zones = [
+  ...["common", ...FOUNDATION, ...AREAS].map((name) => ({
+    target: dir(name),
+    from: ROOT_FILES,
+    message: "The app root sits above everything; pass what a screen needs in from it instead.",
+  })),
   { target: "./common", from: [...FOUNDATION, ...AREAS].map(dir), message: "common is the bottom layer." },
   ...FOUNDATION.map((name) => ({
     target: dir(name),
@@ -39,7 +47,7 @@ const zones = [
 ];
 
 export default tseslint.config(
-  { ignores: ["node_modules", "../dist", "dist"] },
+  { ignores: ["node_modules", "../dist", "dist", "eslint.node.config.js"] },
   js.configs.recommended,
   ...tseslint.configs.recommended,
   {
