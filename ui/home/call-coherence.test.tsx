@@ -1,16 +1,14 @@
 // Changes made to one call on different screens must never undo each other: whichever screen
 // made the last change, the server ends up holding every change, and every cached view shows it.
+import { signedInService } from "../shell/testing/signed-in-service";
 import { QueryClientProvider, QueryObserver, type QueryClient } from "@tanstack/react-query";
 import { renderHook } from "@testing-library/react";
 import type { ReactNode } from "react";
 import type { ActionItem } from "../api/call-types";
 import { listCalls, type CallRecord } from "../api/calls";
-import { authTokens } from "../auth/token-store";
-import { startLoopbackServer, type LoopbackServer } from "../common/testing/loopback-server";
 import { testQueryClient } from "../review/testing/render-review";
 import { useCallDetail } from "../review/use-call-detail";
 import { queryKeys } from "../shell/query-keys";
-import { installFakeBridge, type FakeBridge } from "../shell/testing/fake-bridge";
 import { ActionCompleter } from "./action-completer";
 
 const LIST_KEY = queryKeys.calls.list({ limit: 50 });
@@ -22,19 +20,13 @@ const item = (id: string, source: ActionItem["source"] = "manual"): ActionItem =
   createdAt: 1,
 });
 
-let server: LoopbackServer;
-let host: FakeBridge;
+const service = signedInService();
 let stored: CallRecord;
-
-beforeAll(async () => {
-  server = await startLoopbackServer();
-});
-afterAll(() => server.close());
 
 beforeEach(async () => {
   stored = { id: "c1", title: "Intro", actionItems: [item("x"), item("y"), item("old", "ai_suggested")] };
   // A service holding one call: PATCH replaces the fields sent, analysis replaces the suggestions.
-  server.respond((request) => {
+  service.server.respond((request) => {
     if (request.method === "GET" && request.url.startsWith("/api/calls?")) return { body: { calls: [stored] } };
     if (request.method === "GET") return { body: { call: stored } };
     if (request.url.endsWith("/analyze")) {
@@ -45,12 +37,6 @@ beforeEach(async () => {
     stored = { ...stored, ...JSON.parse(request.body) };
     return { body: { call: stored } };
   });
-  host = installFakeBridge({ serviceUrl: server.url });
-  await authTokens.save("tok");
-});
-afterEach(async () => {
-  await authTokens.clear();
-  host.uninstall();
 });
 
 type Page = ReturnType<typeof useCallDetail>;

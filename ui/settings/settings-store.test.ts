@@ -1,26 +1,12 @@
-import { startLoopbackServer, type LoopbackServer, type RecordedRequest, type Reply } from "../common/testing/loopback-server";
-import { installFakeBridge, type FakeBridge } from "../shell/testing/fake-bridge";
-import { authTokens } from "../auth/token-store";
+import { signedInService } from "../shell/testing/signed-in-service";
+import { type RecordedRequest, type Reply } from "../common/testing/loopback-server";
 import type { UserSettings } from "../api/settings";
 import { FALLBACK_SETTINGS } from "./settings-record";
 import { SettingsStore } from "./settings-store";
 
-let server: LoopbackServer;
-let host: FakeBridge;
+const service = signedInService({ token: "tok-settings" });
 
-beforeAll(async () => {
-  server = await startLoopbackServer();
-});
-afterAll(() => server.close());
-
-beforeEach(async () => {
-  server.requests.length = 0;
-  host = installFakeBridge({ serviceUrl: server.url });
-  await authTokens.save("tok-settings");
-});
 afterEach(async () => {
-  await authTokens.clear();
-  host.uninstall();
 });
 
 const PREFS = { detectBuyingSignals: false, detectObjections: false, suggestActions: false, autoSummarize: false, trackTalkTime: false };
@@ -35,7 +21,7 @@ function settingsServer(initial: UserSettings, options: { hold?: boolean; failGe
   let record: Record<string, unknown> = structuredClone(initial) as unknown as Record<string, unknown>;
   let failGets = options.failGets ?? 0;
   const held: Array<() => void> = [];
-  server.respond(async (request: RecordedRequest): Promise<Reply> => {
+  service.server.respond(async (request: RecordedRequest): Promise<Reply> => {
     if (request.method === "GET") {
       if (failGets > 0) {
         failGets -= 1;
@@ -52,8 +38,8 @@ function settingsServer(initial: UserSettings, options: { hold?: boolean; failGe
   return { held, record: () => record };
 }
 
-const patches = () => server.requests.filter((r) => r.method === "PATCH").map((r) => JSON.parse(r.body));
-const gets = () => server.requests.filter((r) => r.method === "GET").length;
+const patches = () => service.server.requests.filter((r) => r.method === "PATCH").map((r) => JSON.parse(r.body));
+const gets = () => service.server.requests.filter((r) => r.method === "GET").length;
 
 async function until(check: () => boolean) {
   for (let i = 0; i < 200 && !check(); i++) await new Promise((resolve) => setTimeout(resolve, 5));
@@ -123,7 +109,7 @@ describe("SettingsStore", () => {
     settingsServer(STORED);
     const store = new SettingsStore();
     await store.load();
-    server.respond(() => ({ status: 500, body: { error: "boom" } }));
+    service.server.respond(() => ({ status: 500, body: { error: "boom" } }));
     const log = vi.spyOn(console, "error").mockImplementation(() => {});
     await store.update("defaultGoals", ["Stored goal", "New goal"]);
     expect(store.getState()).toMatchObject({ saving: false, settings: { defaultGoals: ["Stored goal", "New goal"] } });
@@ -157,7 +143,7 @@ describe("SettingsStore", () => {
       advancedMode: { enabled: true, activePreset: "astrology", agentRole: null },
       somethingNew: { keep: true },
     };
-    server.respond((request) =>
+    service.server.respond((request) =>
       request.method === "GET" ? { body: { settings: odd } } : { body: { settings: { ...odd, ...JSON.parse(request.body) } } },
     );
     const store = new SettingsStore();
@@ -196,19 +182,19 @@ describe("SettingsStore", () => {
     ["append while a save is out, then refocus", {}, [(s) => void s.save(["productContext"]), competitors(["A", "B", "C", ""]), (s) => s.refresh()], ["A", "B", "C", ""]],
     ["type into the first slot after a failed load", { failGets: 1 }, [competitors(["Typed"])], ["Typed"]],
   ])("%s: the server ends with the list on screen", async (_case, { failGets = 0 }, steps, expected) => {
-    const server = settingsServer({ ...STORED, productContext: CONTEXT }, { failGets });
+    const stored = settingsServer({ ...STORED, productContext: CONTEXT }, { failGets });
     const log = vi.spyOn(console, "error").mockImplementation(() => {});
     const store = new SettingsStore();
     await store.load();
     for (const step of steps) await step(store);
     await store.save(["productContext"]);
     expect(store.getState().settings.productContext?.competitors).toEqual(expected);
-    expect((server.record().productContext as { competitors: string[] }).competitors).toEqual(expected);
+    expect((stored.record().productContext as { competitors: string[] }).competitors).toEqual(expected);
     log.mockRestore();
   });
 
   it("does not let a refresh that answers after a newer save show the old value", async () => {
-    const server = settingsServer(STORED);
+    const stored = settingsServer(STORED);
     const store = new SettingsStore();
     await store.load();
     const refresh = store.refresh();
@@ -216,7 +202,7 @@ describe("SettingsStore", () => {
     await Promise.all([refresh, save]);
     await store.refresh();
     expect(store.getState().settings.defaultGoals).toEqual(["Newer goal"]);
-    expect(server.record().defaultGoals).toEqual(["Newer goal"]);
+    expect(stored.record().defaultGoals).toEqual(["Newer goal"]);
   });
 
   it("tells every record it reads or saves to the shared cache", async () => {
