@@ -30,7 +30,6 @@ const FIXED_ENGLISH_FILES = [
   "auth/SignInScreen.tsx",
   "auth/SplashScreen.tsx",
   "home/HomeDashboard.tsx",
-  "home/HomeSkeleton.tsx",
   "home/MeetingCard.tsx",
   "home/PendingActionsWidget.tsx",
   "home/RecentCallsWidget.tsx",
