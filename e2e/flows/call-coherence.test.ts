@@ -32,15 +32,19 @@ async function api<T>(path: string): Promise<T> {
 }
 
 const HOME_ITEMS = 'section[aria-label="Action items"] [role="checkbox"]';
+/** Home's open items as "text" + "\n" + the title of their call (item texts repeat across calls). */
 const homeItems = (session: WebDriverSession) =>
-  session.execute<string[]>(`return [...document.querySelectorAll(arguments[0])].map((box) => box.getAttribute("aria-label"));`, [HOME_ITEMS]);
+  session.execute<string[]>(
+    `return [...document.querySelectorAll(arguments[0])].map((box) => box.getAttribute("aria-label") + "\\n" + box.closest("li").textContent);`,
+    [HOME_ITEMS],
+  );
 
-/** Clicks the checkbox named `label` inside `scope`; labels are item texts, so they are matched whole. */
-const tick = (session: WebDriverSession, scope: string, label: string) =>
-  session.execute(`[...document.querySelectorAll(arguments[0])].find((box) => box.getAttribute("aria-label") === arguments[1]).click();`, [
-    scope,
-    label,
-  ]);
+/** Clicks the checkbox named `label` inside `scope` whose row holds `rowText`. */
+const tick = (session: WebDriverSession, scope: string, label: string, rowText = "") =>
+  session.execute(
+    `[...document.querySelectorAll(arguments[0])].find((box) => box.getAttribute("aria-label") === arguments[1] && (box.closest("li") ?? box).textContent.includes(arguments[2])).click();`,
+    [scope, label, rowText],
+  );
 
 beforeAll(async () => {
   service = await startLocalService({ seed: true });
@@ -63,13 +67,15 @@ describe("one call changed on the call page and on Home", () => {
 
     // A call with two open items, one of them (Y) on Home's list; X is ticked on the call page.
     const { calls } = await api<{ calls: ServiceCall[] }>("/api/calls?limit=100");
+    const onHomeFor = (candidate: ServiceCall) => (content: string) =>
+      onHome.some((row) => row.startsWith(content + "\n") && row.includes(candidate.title));
     const call = calls.find((candidate) => {
       const open = candidate.actionItems.filter((item) => !item.completed);
-      return open.length >= 2 && open.some((item) => onHome.includes(item.content));
+      return open.length >= 2 && open.some((item) => onHomeFor(candidate)(item.content));
     });
     expect(call, "a seeded call with two open items, one shown on Home").toBeDefined();
     const open = call!.actionItems.filter((item) => !item.completed);
-    const y = open.find((item) => onHome.includes(item.content))!;
+    const y = open.find((item) => onHomeFor(call!)(item.content))!;
     const x = open.find((item) => item.id !== y.id)!;
 
     await session.click('nav[aria-label="Main"] a[href="/library"]');
@@ -85,7 +91,7 @@ describe("one call changed on the call page and on Home", () => {
 
     await session.click('nav[aria-label="Main"] a[href="/"]');
     await waitUntil(session, `[...document.querySelectorAll(${JSON.stringify(HOME_ITEMS)})].some((box) => box.getAttribute("aria-label") === ${JSON.stringify(y.content)})`, "Y on Home");
-    await tick(session, HOME_ITEMS, y.content);
+    await tick(session, HOME_ITEMS, y.content, call!.title);
 
     const done = async () => {
       const { call: stored } = await api<{ call: ServiceCall }>(`/api/calls/${call!.id}`);
