@@ -23,7 +23,10 @@ run: CORE_PRESET = release
 run: bootstrap ui-build core-build localservice-build speech-build core-install-desktop-file
 	@CORE_PRESET=$(CORE_PRESET) ./scripts/run-app
 
+# Lint first: type checks and ESLint of the UI, the local service and the flows are cheap and
+# name the fault before the long suites run.
 test: bootstrap
+	$(MAKE) ui-lint localservice-lint e2e-lint
 	$(MAKE) ui-test localservice-test speech-test core-test core-test-sanitizers e2e
 
 bench: bootstrap core-bench host-bench voice-bench speech-bench localservice-bench ui-bench e2e-bench

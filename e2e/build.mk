@@ -20,8 +20,10 @@ e2e-bench: core-build speech-build
 	cd e2e && npx tsx bench/transcript-latency.ts && npx tsx bench/live-call-screen-cpu.ts
 	cd e2e && npx tsx bench/review-render.ts
 
+# Type checks, then ESLint through the UI's install (the flows have none of their own).
 e2e-lint:
 	cd e2e && npx tsc --noEmit -p .
+	ui/node_modules/.bin/eslint -c ui/eslint.node.config.js e2e
 
 # Drawing times of the review screens in the real window; prints figures.
 .PHONY: review-bench

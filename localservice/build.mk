@@ -8,8 +8,10 @@ localservice-build:
 localservice-test: speech-build
 	cd localservice && npx vitest run --passWithNoTests --exclude 'src/speech/**'
 
+# Type checks, then ESLint through the UI's install (the service has none of its own).
 localservice-lint:
 	cd localservice && npx tsc --noEmit
+	ui/node_modules/.bin/eslint -c ui/eslint.node.config.js localservice
 
 # Figures only: request throughput of a simple endpoint over loopback, rule timings, and the
 # heaviest requests the size limits allow.

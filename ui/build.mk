@@ -6,6 +6,7 @@ ui-build:
 ui-test:
 	cd ui && npx vitest run
 
+# Type checks and ESLint (the layering zones among them); part of `make test`.
 ui-lint:
 	cd ui && npm run --silent lint
 

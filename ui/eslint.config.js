@@ -6,6 +6,7 @@ import tseslint from "typescript-eslint";
 import reactHooks from "eslint-plugin-react-hooks";
 import importPlugin from "eslint-plugin-import";
 import globals from "globals";
+import i18next from "eslint-plugin-i18next";
 
 const FOUNDATION = ["i18n", "theme", "bridge", "api", "auth", "shell"];
 const AREAS = ["live_call", "review", "home", "practice", "settings", "onboarding", "update"];
@@ -19,7 +20,50 @@ const FOUNDATION_LEVEL = { i18n: 0, theme: 0, bridge: 1, api: 2, auth: 3, shell:
 // settings, onboarding, update  <-  live_call  <-  review  <-  home, practice
 const AREA_LEVEL = { settings: 0, onboarding: 0, update: 0, live_call: 1, review: 2, home: 3, practice: 3 };
 
+// The app root (the entry and the route table) wires every area together, so nothing imports it.
+const ROOT_FILES = ["./main.tsx", "./app-routes.tsx"];
+
+// Files other screens' developers own that still write texts straight into JSX; each is listed
+// until its texts move to keys or `fixedEnglish`, so nothing new can join them unnoticed.
+const FIXED_ENGLISH_FILES = [
+  "auth/BrandPanel.tsx",
+  "auth/SignInScreen.tsx",
+  "auth/SplashScreen.tsx",
+  "home/HomeDashboard.tsx",
+  "home/MeetingCard.tsx",
+  "home/PendingActionsWidget.tsx",
+  "home/RecentCallsWidget.tsx",
+  "live_call/CoachingCard.tsx",
+  "live_call/GoalsTracker.tsx",
+  "live_call/InCallView.tsx",
+  "live_call/PrepBriefCard.tsx",
+  "live_call/PreparationView.tsx",
+  "onboarding/OnboardingScreen.tsx",
+  "practice/TrendMark.tsx",
+  "review/ActionItemList.tsx",
+  "review/AssistantChat.tsx",
+  "review/CallDetailScreen.tsx",
+  "review/CallLibraryScreen.tsx",
+  "review/DeleteCallDialog.tsx",
+  "review/KeyMomentsTimeline.tsx",
+  "review/LibraryCallCard.tsx",
+  "review/LibrarySearchBox.tsx",
+  "review/SummaryCard.tsx",
+  "review/TranscriptCard.tsx",
+  "shell/AppErrorBoundary.tsx",
+  "shell/CommandPalette.tsx",
+  "shell/FeedbackDialog.tsx",
+  "shell/NoticeToast.tsx",
+  "shell/Sidebar.tsx",
+  "update/UpdateBanner.tsx",
+];
+
 const zones = [
+  ...["common", ...FOUNDATION, ...AREAS].map((name) => ({
+    target: dir(name),
+    from: ROOT_FILES,
+    message: "The app root sits above everything; pass what a screen needs in from it instead.",
+  })),
   { target: "./common", from: [...FOUNDATION, ...AREAS].map(dir), message: "common is the bottom layer." },
   ...FOUNDATION.map((name) => ({
     target: dir(name),
@@ -39,7 +83,7 @@ const zones = [
 ];
 
 export default tseslint.config(
-  { ignores: ["node_modules", "../dist", "dist"] },
+  { ignores: ["node_modules", "../dist", "dist", "eslint.node.config.js"] },
   js.configs.recommended,
   ...tseslint.configs.recommended,
   {
@@ -52,6 +96,27 @@ export default tseslint.config(
       "react-hooks/exhaustive-deps": "warn",
       "import/no-restricted-paths": ["error", { zones, basePath: import.meta.dirname }],
       "@typescript-eslint/no-unused-vars": ["error", { argsIgnorePattern: "^_" }],
+    },
+  },
+  {
+    // Every text a user sees or hears goes through a key in both languages. The few texts that stay
+    // English in every language are written with `fixedEnglish(...)`, which this rule lets through,
+    // so a reader and the rule can tell them from forgotten ones.
+    files: ["**/*.tsx"],
+    ignores: ["**/*.test.tsx", "**/testing/**", "bench/**", ...FIXED_ENGLISH_FILES],
+    plugins: { i18next },
+    rules: {
+      "i18next/no-literal-string": [
+        "error",
+        {
+          mode: "jsx-only",
+          "jsx-attributes": { include: ["aria-label", "title", "placeholder", "alt", "label", "description"] },
+          // Arguments of calls are keys, class names and locale codes, not texts; a text reaches JSX
+          // through `t(...)`, a screen's own text table, or `fixedEnglish(...)`.
+          callees: { exclude: [".*"] },
+          words: { exclude: ["[0-9!-/:-@[-`{-~\\s·•→←↑↓…—–%]+", "Zub", "^\\p{Emoji}+$"] },
+        },
+      ],
     },
   },
 );

@@ -21,7 +21,7 @@ import { i18n } from "./i18n/i18n";
 
 startAtHomeRoute();
 const queryClient = createQueryClient();
-followWindowFocus();
+followWindowFocus(queryClient);
 const session = new AuthSession();
 // Owned by the app root for the whole run: the first check 5 s after start, then on request.
 const updateController = new UpdateController({ host: desktopUpdater });

@@ -2,6 +2,8 @@ import { useEffect, useState, useSyncExternalStore } from "react";
 import { useQueryClient } from "@tanstack/react-query";
 import { CheckCircle2, Loader2 } from "lucide-react";
 import { useTranslation } from "react-i18next";
+import { useUiLanguage } from "../i18n/use-ui-language";
+import { homeText } from "./home-texts";
 import { connectCalendar, disconnectCalendar, type CalendarProvider } from "../api/calendar";
 import { openUrl } from "../shell/platform-services";
 import { queryKeys } from "../shell/query-keys";
@@ -23,6 +25,7 @@ function Spinner({ label }: { label?: string }) {
 /** Connects and disconnects calendars; shown in Settings › Integrations. */
 export function CalendarConnectionsPanel() {
   const { t } = useTranslation("settings");
+  const language = useUiLanguage();
   const client = useQueryClient();
   const status = useCalendarStatus();
   const [marks] = useState(
@@ -107,7 +110,7 @@ export function CalendarConnectionsPanel() {
             <div className="min-w-0 flex-1">
               <p className="flex items-center gap-1.5 text-sm font-medium">
                 {label}
-                {connection && <CheckCircle2 className="h-4 w-4 text-primary" aria-label="Connected" />}
+                {connection && <CheckCircle2 className="h-4 w-4 text-primary" aria-label={homeText(language, "connected")} />}
               </p>
               <p className="truncate text-xs text-muted-foreground">
                 {connection ? connection.email : t(`sections.calendar.${id}.description`)}

@@ -37,6 +37,9 @@ beforeEach(async () => {
   events = { body: { events: [], warnings: [] } };
   server.respond((request) => {
     if (request.url.startsWith("/api/calls?")) return { body: { calls } };
+    if (request.method === "GET" && request.url.startsWith("/api/calls/")) {
+      return { body: { call: calls.find((call) => request.url.endsWith(`/${call.id}`)) } };
+    }
     if (request.url.startsWith("/api/calendar/events")) return events;
     if (request.method === "PATCH") return { body: { call: {} } };
     return { status: 404, body: { error: "Not found" } };

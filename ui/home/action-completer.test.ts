@@ -1,47 +1,33 @@
+import { signedInService } from "../shell/testing/signed-in-service";
 import { QueryObserver } from "@tanstack/react-query";
 import { listCalls, type CallRecord } from "../api/calls";
 import type { ActionItem } from "../api/call-types";
-import { authTokens } from "../auth/token-store";
-import { startLoopbackServer, type LoopbackServer } from "../common/testing/loopback-server";
 import { createQueryClient } from "../shell/query-client";
 import { queryKeys } from "../shell/query-keys";
-import { installFakeBridge, type FakeBridge } from "../shell/testing/fake-bridge";
 import { ActionCompleter } from "./action-completer";
 
 const LIST_KEY = queryKeys.calls.list({ limit: 50 });
 const item = (id: string): ActionItem => ({ id, content: id, source: "manual", completed: false, createdAt: 1 });
 
-let server: LoopbackServer;
-let host: FakeBridge;
+const service = signedInService();
 let stored: CallRecord[];
 let patchGate: Array<() => void>;
 let failPatches: boolean;
 
-beforeAll(async () => {
-  server = await startLoopbackServer();
-});
-afterAll(() => server.close());
-
 beforeEach(async () => {
-  server.requests.length = 0;
   stored = [{ id: "c1", actionItems: [item("a"), item("b"), item("c")] }, { id: "c2", actionItems: [item("d")] }];
   patchGate = [];
   failPatches = false;
   // The service stores what each update sends; updates wait until the test lets them answer.
-  server.respond(async (request) => {
-    if (request.method === "GET") return { body: { calls: stored } };
+  service.server.respond(async (request) => {
+    if (request.method === "GET" && request.url.startsWith("/api/calls?")) return { body: { calls: stored } };
+    if (request.method === "GET") return { body: { call: stored.find((call) => request.url.endsWith(`/${call.id}`)) } };
     await new Promise<void>((resolve) => patchGate.push(resolve));
     if (failPatches) return { status: 500, body: { error: "Database is down" } };
     const id = request.url.split("/").pop();
     stored = stored.map((call) => (call.id === id ? { ...call, ...JSON.parse(request.body) } : call));
     return { body: { call: stored.find((call) => call.id === id) } };
   });
-  host = installFakeBridge({ serviceUrl: server.url });
-  await authTokens.save("tok");
-});
-afterEach(async () => {
-  await authTokens.clear();
-  host.uninstall();
 });
 
 async function setUp() {
@@ -57,7 +43,7 @@ async function setUp() {
   return { client, completer, shown, stop };
 }
 
-const patches = () => server.requests.filter((r) => r.method === "PATCH");
+const patches = () => service.server.requests.filter((r) => r.method === "PATCH");
 const sentDone = (index: number) =>
   (JSON.parse(patches()[index].body).actionItems as ActionItem[]).filter((i) => i.completed).map((i) => i.id);
 
@@ -78,8 +64,8 @@ describe("ActionCompleter", () => {
 
     // One update per call at a time: c1's second waits for its first; c2 goes out beside it.
     await release(2);
-    expect(patches().map((p) => p.url)).toEqual(["/api/calls/c1", "/api/calls/c2"]);
-    expect(sentDone(0)).toEqual(["a"]);
+    expect(patches().map((p) => p.url).sort()).toEqual(["/api/calls/c1", "/api/calls/c2"]);
+    expect(sentDone(patches().findIndex((p) => p.url === "/api/calls/c1"))).toEqual(["a"]);
     await release(1);
     await Promise.all([first, second, other]);
     expect(patches()).toHaveLength(3);
@@ -87,7 +73,7 @@ describe("ActionCompleter", () => {
     expect(shown()).toEqual(["a", "b", "d"]);
 
     // Settled: the lists are fetched again and hold the server's state.
-    await vi.waitFor(() => expect(server.requests.filter((r) => r.method === "GET")).toHaveLength(2));
+    await vi.waitFor(() => expect(service.server.requests.filter((r) => r.url.startsWith("/api/calls?")).length).toBeGreaterThanOrEqual(2));
     await vi.waitFor(() => expect(client.getQueryData<CallRecord[]>(LIST_KEY)).toEqual(stored));
     expect(shown()).toEqual(["a", "b", "d"]);
     stop();

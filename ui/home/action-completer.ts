@@ -1,13 +1,17 @@
 // Ticking off action items from the home screen. Each tick shows at once in every cached call
-// list, and each call's updates go out one at a time, each built from the newest list, so two
-// quick ticks on one call never send a list that undoes the first. The call lists are fetched
-// again once every update has settled.
+// list, and each call's updates go out one at a time. An update is built from the server's latest
+// record of the call, read just before it is sent, never from the list on screen: that list may
+// predate a change made on the call page (another tick, a re-analysis), and sending the whole
+// `actionItems` array built from it would undo that change. The server's answer is written into
+// every cached view of the call, and the lists are fetched again once every update has settled.
 import type { QueryClient, QueryKey } from "@tanstack/react-query";
 import type { ActionItem } from "../api/call-types";
-import { updateCall, type CallRecord } from "../api/calls";
+import { getCall, updateCall, type CallRecord } from "../api/calls";
+import { publishCall } from "../review/call-sync";
 import { queryKeys } from "../shell/query-keys";
 
-export type SendUpdate = (callId: string, changes: { actionItems: ActionItem[] }) => Promise<unknown>;
+export type SendUpdate = (callId: string, changes: { actionItems: ActionItem[] }) => Promise<{ call?: CallRecord }>;
+export type ReadCall = (callId: string) => Promise<{ call?: CallRecord }>;
 
 export class ActionCompleter {
   private readonly queues = new Map<string, Promise<unknown>>();
@@ -21,6 +25,7 @@ export class ActionCompleter {
     private readonly client: QueryClient,
     private readonly listKey: QueryKey,
     private readonly send: SendUpdate = (id, changes) => updateCall(id, changes),
+    private readonly read: ReadCall = (id) => getCall(id),
   ) {}
 
   subscribe = (listener: () => void): (() => void) => {
@@ -69,13 +74,26 @@ export class ActionCompleter {
   }
 
   private async sendLatest(callId: string): Promise<void> {
-    // Built when it is this update's turn, not when it was asked for, from the newest list.
-    const build = () => ({ actionItems: this.withTicks(this.latestCall(callId) ?? { id: callId }).actionItems ?? [] });
     try {
-      await this.send(callId, build());
+      await this.sendOnce(callId);
     } catch {
-      await this.send(callId, build());
+      await this.sendOnce(callId);
     }
+  }
+
+  /** Built when it is this update's turn, not when it was asked for, from the server's record. */
+  private async sendOnce(callId: string): Promise<void> {
+    const { call: latest } = await this.read(callId);
+    if (!latest || !Array.isArray(latest.actionItems)) throw new Error("The call or its action items are gone");
+    const actionItems = this.withTicks(latest).actionItems ?? [];
+    // The ticked item is already done on the server, or a re-analysis replaced it: nothing to send,
+    // and sending the list anyway could only race a newer change.
+    if (JSON.stringify(actionItems) === JSON.stringify(latest.actionItems)) {
+      void publishCall(this.client, latest);
+      return;
+    }
+    const { call: answered } = await this.send(callId, { actionItems });
+    void publishCall(this.client, answered?.id === callId ? answered : { ...latest, actionItems });
   }
 
   private async refreshLists(): Promise<void> {

@@ -52,7 +52,7 @@ describe("AI answers", () => {
     [{ coaching: { message: "" } }, null],
     [
       { coaching: { message: "Go", callHealth: 250, momentum: "sideways", achievedGoals: [0, 1.5, -2, "3", 4], suggestedQuestion: 7 } },
-      { message: "Go", callHealth: 100, achievedGoals: [0, 4] },
+      { message: "Go", callHealth: 100, momentum: "sideways", achievedGoals: [0, 4] },
     ],
     [{ coaching: { message: "x".repeat(5000), callHealth: Number.NaN } }, { message: "x".repeat(2000) }],
   ])("coaching %#", (answer, expected) => {

@@ -7,7 +7,6 @@ import type { SpeakerRoleAnswer } from "./speaker-labels";
 
 const MAX_TEXT = 2000;
 const MAX_LIST = 50;
-const MOMENTA: readonly string[] = ["positive", "neutral", "stalling"];
 
 const isRecord = (value: unknown): value is Record<string, unknown> => value !== null && typeof value === "object" && !Array.isArray(value);
 const text = (value: unknown): string | undefined => (typeof value === "string" ? value.slice(0, MAX_TEXT) : undefined);
@@ -25,7 +24,9 @@ export function readCoaching(answer: unknown): LiveCoaching | null {
   if (advice !== undefined) coaching.talkTimeAdvice = advice;
   const health = finite(raw.callHealth);
   if (health !== undefined) coaching.callHealth = Math.round(Math.min(100, Math.max(0, health)));
-  if (typeof raw.momentum === "string" && MOMENTA.includes(raw.momentum)) coaching.momentum = raw.momentum as Momentum;
+  // An unknown value is kept, so the card shows no momentum label rather than the default's
+  // "Momentum ↑", which would claim a positive turn the server never reported.
+  if (typeof raw.momentum === "string") coaching.momentum = raw.momentum.slice(0, 40) as Momentum;
   // Unknown types are kept; the card draws them in a neutral style.
   if (typeof raw.coachingType === "string") coaching.coachingType = raw.coachingType.slice(0, 40) as CoachingType;
   const question = text(raw.suggestedQuestion);

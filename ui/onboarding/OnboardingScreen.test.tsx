@@ -1,30 +1,16 @@
 import "../shell/testing/dom-gaps";
+import { signedInService } from "../shell/testing/signed-in-service";
 import { fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { I18nextProvider } from "react-i18next";
 import { MemoryRouter } from "react-router-dom";
-import { startLoopbackServer, type LoopbackServer } from "../common/testing/loopback-server";
-import { authTokens } from "../auth/token-store";
-import { installFakeBridge, type FakeBridge } from "../shell/testing/fake-bridge";
 import { LocationProbe } from "../shell/testing/render-app";
 import { englishI18n } from "../shell/testing/shell-texts";
 import { OnboardingScreen } from "./OnboardingScreen";
 
-let server: LoopbackServer;
-let host: FakeBridge;
+const service = signedInService({ token: "tok-onboarding" });
 
-beforeAll(async () => {
-  server = await startLoopbackServer();
-});
-afterAll(() => server.close());
 beforeEach(async () => {
-  server.requests.length = 0;
-  server.respond((request) => ({ body: { settings: JSON.parse(request.body || "{}") } }));
-  host = installFakeBridge({ serviceUrl: server.url });
-  await authTokens.save("tok-onboarding");
-});
-afterEach(async () => {
-  await authTokens.clear();
-  host.uninstall();
+  service.server.respond((request) => ({ body: { settings: JSON.parse(request.body || "{}") } }));
 });
 
 function renderOnboarding(onComplete = vi.fn(async () => {})) {
@@ -43,7 +29,7 @@ function renderOnboarding(onComplete = vi.fn(async () => {})) {
 const click = (name: string) => fireEvent.click(screen.getByRole("button", { name }));
 const type = (placeholder: string, value: string) =>
   fireEvent.change(screen.getByPlaceholderText(placeholder), { target: { value } });
-const patches = () => server.requests.filter((r) => r.method === "PATCH").map((r) => JSON.parse(r.body));
+const patches = () => service.server.requests.filter((r) => r.method === "PATCH").map((r) => JSON.parse(r.body));
 
 async function fillToLastStep() {
   expect(screen.getByRole("button", { name: "Continue" })).toBeDisabled();
@@ -82,14 +68,14 @@ describe("OnboardingScreen", () => {
 
   it("keeps the form and lets the user retry after a failed save", async () => {
     vi.spyOn(console, "error").mockImplementation(() => {});
-    server.respond(() => ({ status: 500, body: { error: "down" } }));
+    service.server.respond(() => ({ status: 500, body: { error: "down" } }));
     renderOnboarding();
     await fillToLastStep();
     click("Complete Setup");
     expect(await screen.findByRole("alert")).toHaveTextContent("Failed to save. Please try again.");
     expect(screen.getByRole("button", { name: "Complete Setup" })).toBeEnabled();
 
-    server.respond((request) => ({ body: { settings: JSON.parse(request.body) } }));
+    service.server.respond((request) => ({ body: { settings: JSON.parse(request.body) } }));
     click("Complete Setup");
     expect(await screen.findByText("You're all set!")).toBeInTheDocument();
     expect(patches()).toHaveLength(2);

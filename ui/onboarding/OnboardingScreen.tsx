@@ -1,5 +1,6 @@
 // The first-run set-up: four short steps that collect what the user sells, then a first
 // practice call is offered. Shown by the app root while the account has no product context.
+import { fixedEnglish } from "../i18n/fixed-english";
 import { clsx } from "clsx";
 import {
   ArrowLeft,
@@ -285,7 +286,7 @@ export function OnboardingScreen({ onComplete, onSkip, saveContext = saveToServi
       <div className="m-auto w-full max-w-3xl px-6 py-10">
         <div className="mb-8 text-center">
           <div className="mx-auto mb-4 flex size-14 items-center justify-center rounded-2xl bg-primary text-2xl font-bold text-white shadow-lg">
-            Z
+            {fixedEnglish("Z")}
           </div>
           <h1 className="text-3xl font-bold tracking-tight text-foreground">{t("title")}</h1>
           <p className="mt-2 text-muted-foreground">{t("subtitle")}</p>

@@ -1,7 +1,6 @@
+import { signedInService } from "../shell/testing/signed-in-service";
 import { act, fireEvent, screen, waitFor } from "@testing-library/react";
-import { startLoopbackServer, type LoopbackServer, type RecordedRequest, type Reply } from "../common/testing/loopback-server";
-import { installFakeBridge, type FakeBridge } from "../shell/testing/fake-bridge";
-import { authTokens } from "../auth/token-store";
+import { type RecordedRequest, type Reply } from "../common/testing/loopback-server";
 import type { CallRecord } from "../api/calls";
 import type { ActionItem } from "../api/call-types";
 import { navigate, renderReview } from "./testing/render-review";
@@ -9,25 +8,15 @@ import { navigate, renderReview } from "./testing/render-review";
 // Rendering whole screens is slow on a busy machine; the ceiling only guards against hangs.
 vi.setConfig({ testTimeout: 30_000 });
 
-let server: LoopbackServer;
-let host: FakeBridge;
+const service = signedInService();
 let logged: string[];
 
-beforeAll(async () => {
-  server = await startLoopbackServer();
-});
-afterAll(() => server.close());
 beforeEach(async () => {
-  server.requests.length = 0;
-  host = installFakeBridge({ serviceUrl: server.url });
-  await authTokens.save("tok");
   logged = [];
   vi.spyOn(console, "error").mockImplementation((...parts: unknown[]) => void logged.push(parts.map(String).join(" ")));
 });
 afterEach(async () => {
   vi.restoreAllMocks();
-  await authTokens.clear();
-  host.uninstall();
 });
 
 const item = (id: string, completed = false): ActionItem => ({ id, content: `Item ${id}`, source: "ai_suggested", completed, createdAt: 1 });
@@ -50,7 +39,7 @@ function held() {
 }
 
 const sent = (method: string) =>
-  server.requests.filter((request: RecordedRequest) => request.method === method).map((request) => JSON.parse(request.body || "null"));
+  service.server.requests.filter((request: RecordedRequest) => request.method === method).map((request) => JSON.parse(request.body || "null"));
 
 describe("the call page", () => {
   it.each<[string, Reply, string]>([
@@ -58,7 +47,7 @@ describe("the call page", () => {
     ["a refusal shows the server's reason", { status: 404, body: { error: "Call not found. It may have been deleted." } }, "Call not found. It may have been deleted."],
     ["an answer without a call", { body: {} }, "Call not found"],
   ])("shows %s", async (_name, reply, text) => {
-    server.respond(() => reply);
+    service.server.respond(() => reply);
     renderReview("/call/p");
     expect(await screen.findByText(text)).toBeInTheDocument();
     expect(screen.queryByText("Overview of p")).toBeNull();
@@ -66,9 +55,9 @@ describe("the call page", () => {
 
   it("never shows an earlier call's late answer on the next call's page", async () => {
     const first = held();
-    server.respond((request) => (request.url === "/api/calls/a" ? first.reply : { body: { call: record("b") } }));
+    service.server.respond((request) => (request.url === "/api/calls/a" ? first.reply : { body: { call: record("b") } }));
     renderReview("/call/a");
-    await waitFor(() => expect(server.requests).toHaveLength(1));
+    await waitFor(() => expect(service.server.requests).toHaveLength(1));
     act(() => navigate("/call/b"));
     expect(await screen.findByRole("heading", { name: "Call B" })).toBeInTheDocument();
     await first.release({ body: { call: record("a") } });
@@ -79,7 +68,7 @@ describe("the call page", () => {
   it("sends two quick ticks one after the other, each built on the last", async () => {
     const firstPatch = held();
     let patches = 0;
-    server.respond((request) => {
+    service.server.respond((request) => {
       if (request.method === "PATCH") return ++patches === 1 ? firstPatch.reply : { body: { call: {} } };
       return { body: { call: record("t") } };
     });
@@ -100,7 +89,7 @@ describe("the call page", () => {
 
   it("lets a title save wait for a running analysis, and keeps the call when the answer has none", async () => {
     const analysis = held();
-    server.respond((request) => {
+    service.server.respond((request) => {
       if (request.url.endsWith("/analyze")) return analysis.reply;
       if (request.method === "PATCH") return { body: { call: {} } };
       return { body: { call: record("r") } };
@@ -110,7 +99,7 @@ describe("the call page", () => {
     fireEvent.click(screen.getByRole("button", { name: "Edit title" }));
     fireEvent.change(screen.getByRole("textbox", { name: "Title" }), { target: { value: "  Renamed  " } });
     fireEvent.keyDown(screen.getByRole("textbox", { name: "Title" }), { key: "Enter" });
-    await waitFor(() => expect(server.requests.some((request) => request.url.endsWith("/analyze"))).toBe(true));
+    await waitFor(() => expect(service.server.requests.some((request) => request.url.endsWith("/analyze"))).toBe(true));
     expect(sent("PATCH")).toEqual([]);
 
     await analysis.release({ body: { summary: { overview: "new" } } });
@@ -120,7 +109,7 @@ describe("the call page", () => {
   });
 
   it("logs a refused tick and leaves the item as it was", async () => {
-    server.respond((request) => (request.method === "PATCH" ? { status: 500, body: { error: "down" } } : { body: { call: record("f") } }));
+    service.server.respond((request) => (request.method === "PATCH" ? { status: 500, body: { error: "down" } } : { body: { call: record("f") } }));
     renderReview("/call/f");
     fireEvent.click(await screen.findByRole("checkbox", { name: "Item 1" }));
     await waitFor(() => expect(logged.some((line) => line.startsWith("Failed to update action item:"))).toBe(true));

@@ -1,10 +1,14 @@
 // One call page's data and its changes. The page is keyed by the call id, so a late answer for
 // an earlier call lands on a page that is gone. The changes run one after another: each is built
 // from the call as the server last accepted it, so two quick ticks never undo each other, and a
-// title save or a tick waits for a running analysis instead of being overwritten by it.
+// title save or a tick waits for a running analysis instead of being overwritten by it. Every
+// change the server accepts is written into the cached call lists too, so Home and the library
+// never build their next change from a record older than this page's.
+import { useQueryClient } from "@tanstack/react-query";
 import { useCallback, useEffect, useRef, useState } from "react";
 import { analyzeCall, getCall, updateCall, type CallRecord } from "../api/calls";
 import type { ActionItem } from "../api/call-types";
+import { publishCall } from "./call-sync";
 
 export interface CallDetailState {
   call: CallRecord | null;
@@ -23,11 +27,17 @@ export function useCallDetail(id: string) {
   const alive = useRef(true);
   const queue = useRef<Promise<void>>(Promise.resolve());
   const analyses = useRef(0);
+  const client = useQueryClient();
 
-  const setCall = useCallback((call: CallRecord) => {
-    callRef.current = call;
-    if (alive.current) setState((current) => ({ ...current, call }));
-  }, []);
+  /** Takes a record the server accepted: shown here and written into every cached view. */
+  const setCall = useCallback(
+    (call: CallRecord) => {
+      callRef.current = call;
+      void publishCall(client, call);
+      if (alive.current) setState((current) => ({ ...current, call }));
+    },
+    [client],
+  );
 
   useEffect(() => {
     alive.current = true;
@@ -61,8 +71,8 @@ export function useCallDetail(id: string) {
         if (!current) return;
         const actionItems = toggledItems(current.actionItems ?? [], itemId);
         try {
-          await updateCall(id, { actionItems });
-          setCall({ ...(callRef.current ?? current), actionItems });
+          const { call } = await updateCall(id, { actionItems });
+          setCall(call?.id === id ? call : { ...(callRef.current ?? current), actionItems });
         } catch (error) {
           console.error("Failed to update action item:", error);
         }
@@ -76,8 +86,9 @@ export function useCallDetail(id: string) {
       if (title === "") return Promise.resolve();
       return enqueue(async () => {
         try {
-          await updateCall(id, { title });
-          if (callRef.current) setCall({ ...callRef.current, title });
+          const { call } = await updateCall(id, { title });
+          if (call?.id === id) setCall(call);
+          else if (callRef.current) setCall({ ...callRef.current, title });
         } catch (error) {
           console.error("Failed to save title:", error);
         }

@@ -17,13 +17,13 @@ export function ProductContextEditor({
   onEdit,
 }: {
   context: ProductContext | undefined;
-  onEdit(change: (context: ProductContext) => ProductContext): void;
+  onEdit(part: Partial<ProductContext>): void;
 }) {
   const { t } = useTranslation("settings");
   const language = useUiLanguage();
   const ids = useId();
   const value = (key: TextKey) => context?.[key] ?? "";
-  const setText = (key: TextKey, text: string) => onEdit((current) => ({ ...current, [key]: text }));
+  const setText = (key: TextKey, text: string) => onEdit({ [key]: text });
   const tooLong = (key: TextKey) => value(key).length >= TEXT_LIMITS[key];
   const limitText = (key: TextKey) => screenText(language, "tooLong", { limit: TEXT_LIMITS[key] });
 
@@ -97,11 +97,11 @@ function EntryList({
   placeholder(n: number): string;
   limit: number;
   listKey: ListKey;
-  onEdit(change: (context: ProductContext) => ProductContext): void;
+  onEdit(part: Partial<ProductContext>): void;
 }) {
   const language = useUiLanguage();
-  const edit = (change: (list: string[]) => string[]) =>
-    onEdit((current) => ({ ...current, [listKey]: change(current[listKey] ?? []) }));
+  // The whole new list, as shown: laid over a record read again meanwhile, it keeps what the user sees.
+  const edit = (change: (list: string[]) => string[]) => onEdit({ [listKey]: change(entries) });
 
   return (
     <div>
@@ -132,7 +132,7 @@ function EntryList({
         {entries.length < MAX_LIST_ENTRIES && (
           <button
             type="button"
-            onClick={() => edit((list) => (list.length < MAX_LIST_ENTRIES ? [...list, ""] : list))}
+            onClick={() => edit((list) => [...list, ""])}
             className="flex items-center gap-1.5 rounded-lg px-2 py-1.5 text-sm font-medium text-primary transition-colors hover:bg-primary/10"
           >
             <Plus className="size-4" aria-hidden />

@@ -1,4 +1,5 @@
 import "../shell/testing/dom-gaps";
+import { QueryClientProvider, type QueryClient } from "@tanstack/react-query";
 import { act, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import { I18nextProvider } from "react-i18next";
 import { MemoryRouter } from "react-router-dom";
@@ -6,6 +7,8 @@ import type { UserSettings } from "../api/settings";
 import { AuthProvider } from "../auth/auth-context";
 import { AuthSession } from "../auth/auth-session";
 import { TokenStore } from "../auth/token-store";
+import { createQueryClient } from "../shell/query-client";
+import { queryKeys } from "../shell/query-keys";
 import { englishI18n } from "../shell/testing/shell-texts";
 import { MODE_PRESETS } from "./mode-presets";
 import { SettingsScreen } from "./SettingsScreen";
@@ -36,21 +39,23 @@ function memoryApi(record: UserSettings = RECORD, loadError?: Error) {
   return { api, saves };
 }
 
-function renderScreen(api: SettingsApi) {
+function renderScreen(api: SettingsApi, client: QueryClient = createQueryClient()) {
   const session = new AuthSession({ tokens: new TokenStore(), validate: async () => null });
   session.store.update({ user: { id: "u1", name: "Ada", email: "ada@example.com" }, token: "t", isInitialized: true });
   return render(
+    <QueryClientProvider client={client}>
     <I18nextProvider i18n={englishI18n()}>
       <AuthProvider session={session}>
         <MemoryRouter>
           <SettingsScreen
-            makeStore={() => new SettingsStore(api)}
+            makeStore={(options) => new SettingsStore(api, options)}
             loadDevices={async () => [{ id: "Built-in", name: "Built-in", is_default: true }]}
             readVersion={async () => "1.2.3"}
           />
         </MemoryRouter>
       </AuthProvider>
-    </I18nextProvider>,
+    </I18nextProvider>
+    </QueryClientProvider>,
   );
 }
 
@@ -73,15 +78,30 @@ describe("SettingsScreen", () => {
     expect(saves).toEqual([{ productContext: { company: "Acme", product: "CRM", competitors: ["Rival"] } }]);
   });
 
-  it("sends nothing when the screen is left within that second", async () => {
+  it("sends the typing at once when the screen is left within that second, and shares the saved record", async () => {
     const { api, saves } = memoryApi();
-    const view = renderScreen(api);
+    const client = createQueryClient();
+    const view = renderScreen(api, client);
     const company = await screen.findByPlaceholderText("Your company name");
     vi.useFakeTimers();
     fireEvent.change(company, { target: { value: "Acme" } });
     view.unmount();
     await act(async () => void vi.advanceTimersByTime(5000));
-    expect(saves).toEqual([]);
+    expect(saves).toEqual([{ productContext: { company: "Acme", product: "CRM", competitors: ["Rival"] } }]);
+    // Other screens read the settings through the shared cache: a call opened now gets the new record.
+    expect(client.getQueryData<UserSettings>(queryKeys.settings.user)?.productContext?.company).toBe("Acme");
+  });
+
+  it("keeps a template's config when its prompt is focused and left without typing", async () => {
+    const { api, saves } = memoryApi({ ...RECORD, advancedMode: { ...RECORD.advancedMode!, activePreset: "support", ...MODE_PRESETS.support } });
+    renderScreen(api);
+    await screen.findByPlaceholderText("Your company name");
+    openSection("Advanced Mode");
+    const prompt = screen.getByLabelText("System Prompt");
+    fireEvent.focus(prompt);
+    fireEvent.blur(prompt);
+    await waitFor(() => expect(saves).toHaveLength(1));
+    expect(saves[0].advancedMode?.activePreset).toBe("support");
   });
 
   it("saves adding and removing a competitor like typing", async () => {

@@ -28,7 +28,7 @@ import { useUiLanguage } from "../i18n/use-ui-language";
 import { ThemeSwitcher } from "../theme/ThemeSwitcher";
 import { AccountCard } from "./AccountCard";
 import { AdvancedModeSection } from "./AdvancedModeSection";
-import { asCustom, chooseTemplate, editAdvancedText, setAdvancedModeEnabled } from "./advanced-mode";
+import { chooseTemplate, editAdvancedText, setAdvancedModeEnabled } from "./advanced-mode";
 import { DefaultGoalsEditor } from "./DefaultGoalsEditor";
 import { MicrophoneChooser } from "./MicrophoneChooser";
 import { ProductContextEditor } from "./ProductContextEditor";
@@ -37,10 +37,9 @@ import { screenText } from "./screen-texts";
 import { SettingsFooter } from "./SettingsFooter";
 import { SettingsSection } from "./SettingsSection";
 import { AI_PREFERENCE_KEYS, isProductContextComplete, MAX_DEFAULT_GOALS } from "./settings-record";
-import type { SettingsStore } from "./settings-store";
 import type { AudioDevice } from "./audio-devices";
 import { ToggleRow } from "./ToggleRow";
-import { useSettingsStore } from "./use-settings-store";
+import { useSettingsStore, type MakeSettingsStore } from "./use-settings-store";
 
 type Tab = "assistant" | "integrations" | "system" | "account";
 const TABS: Array<{ id: Tab; icon: LucideIcon }> = [
@@ -65,7 +64,7 @@ export interface SettingsScreenProps {
    */
   integrationsPanel?: ReactNode;
   /** Seams for tests; the app uses the defaults. */
-  makeStore?: () => SettingsStore;
+  makeStore?: MakeSettingsStore;
   improve?: ImproveCall;
   loadDevices?: () => Promise<AudioDevice[]>;
   readVersion?: () => Promise<string>;
@@ -82,8 +81,9 @@ export function SettingsScreen({ integrationsPanel, makeStore, improve, loadDevi
   const showSkeleton = isSignedIn && (state.status === "idle" || state.status === "loading");
 
   const modeLabel = (mode: AssistantMode) => t(`sections.advancedMode.modes.${mode}.label`);
-  const togglePreference = (key: keyof AiPreferences) =>
-    void store.update("aiPreferences", (preferences) => ({ ...preferences, [key]: !preferences[key] }));
+  // Each control hands over the value it now shows, so a record read again in between cannot turn it around.
+  const setPreference = (key: keyof AiPreferences, checked: boolean) => void store.updatePart("aiPreferences", { [key]: checked });
+  const goals = settings.defaultGoals;
 
   const assistant = (
     <div className="space-y-4">
@@ -101,17 +101,10 @@ export function SettingsScreen({ integrationsPanel, makeStore, improve, loadDevi
         <DefaultGoalsEditor
           goals={settings.defaultGoals}
           limit={MAX_DEFAULT_GOALS}
-          onAdd={(goal) =>
-            void store.update("defaultGoals", (goals) => (goals.length < MAX_DEFAULT_GOALS ? [...goals, goal] : goals))
-          }
-          onRemove={(index) => {
-            const removed = settings.defaultGoals[index];
-            // By position, checked against the text, so replaying it on a freshly loaded list removes the same goal.
-            void store.update("defaultGoals", (goals) => {
-              const at = goals[index] === removed ? index : goals.indexOf(removed);
-              return at < 0 ? goals : goals.filter((_, position) => position !== at);
-            });
+          onAdd={(goal) => {
+            if (goals.length < MAX_DEFAULT_GOALS) void store.update("defaultGoals", [...goals, goal]);
           }}
+          onRemove={(index) => void store.update("defaultGoals", goals.filter((_, position) => position !== index))}
         />
       </SettingsSection>
       <SettingsSection icon={Brain} title={t("sections.ai.title")} description={t("sections.ai.description")}>
@@ -122,7 +115,7 @@ export function SettingsScreen({ integrationsPanel, makeStore, improve, loadDevi
               label={t(`sections.ai.${key}`)}
               description={t(`sections.ai.${key}Desc`)}
               checked={settings.aiPreferences[key]}
-              onChange={() => togglePreference(key)}
+              onChange={(checked) => setPreference(key, checked)}
             />
           ))}
         </div>
@@ -130,12 +123,13 @@ export function SettingsScreen({ integrationsPanel, makeStore, improve, loadDevi
       <SettingsSection icon={Wand2} title={t("sections.advancedMode.title")} description={t("sections.advancedMode.description")}>
         <AdvancedModeSection
           config={settings.advancedMode}
-          onToggle={(enabled) => void store.update("advancedMode", (config) => setAdvancedModeEnabled(config, enabled))}
+          onToggle={(enabled) => void store.update("advancedMode", setAdvancedModeEnabled(settings.advancedMode, enabled))}
           onChooseTemplate={(mode) =>
-            void store.update("advancedMode", (config) => chooseTemplate(config, mode, modeLabel(mode)))
+            void store.update("advancedMode", chooseTemplate(settings.advancedMode, mode, modeLabel(mode)))
           }
-          onEdit={(field, value) => store.change("advancedMode", (config) => editAdvancedText(config, field, value))}
-          onBlur={() => void store.update("advancedMode", asCustom)}
+          onEdit={(field, value) => store.edit("advancedMode", editAdvancedText(store.getState().settings.advancedMode, field, value))}
+          // The config as it stands: only typing makes it the user's own, not passing through a field.
+          onBlur={() => void store.save(["advancedMode"])}
           onSave={() => void store.save(["advancedMode"])}
           improve={improve}
         />
@@ -181,7 +175,7 @@ export function SettingsScreen({ integrationsPanel, makeStore, improve, loadDevi
       <SettingsSection icon={Mic} title={t("sections.audio.title")} description={t("sections.audio.description")} defaultOpen>
         <MicrophoneChooser
           deviceId={settings.audioDeviceId}
-          onChoose={(id) => void store.update("audioDeviceId", () => id)}
+          onChoose={(id) => void store.update("audioDeviceId", id)}
           loadDevices={loadDevices}
         />
       </SettingsSection>
@@ -217,10 +211,10 @@ export function SettingsScreen({ integrationsPanel, makeStore, improve, loadDevi
         <p className="mt-1 text-sm text-muted-foreground">{t("subtitle")}</p>
       </header>
 
-      {state.loadError && (
+      {state.loadFailed && (
         <div role="alert" className="mb-5 flex items-start gap-2 rounded-xl border border-error/30 bg-error/10 px-4 py-3 text-sm text-error">
           <AlertCircle className="mt-0.5 size-4 shrink-0" aria-hidden />
-          {state.loadError}
+          {state.loadError || screenText(language, "loadFailed")}
         </div>
       )}
 

@@ -1,5 +1,5 @@
 import type { AdvancedModeConfig, AssistantMode } from "../api/settings";
-import { asCustom, chooseTemplate, editAdvancedText, setAdvancedModeEnabled } from "./advanced-mode";
+import { chooseTemplate, editAdvancedText, setAdvancedModeEnabled } from "./advanced-mode";
 import { MODE_PRESETS } from "./mode-presets";
 
 const MINE = { agentRole: "Deal Desk", systemPrompt: "My prompt", outputInstructions: "My output" };
@@ -61,9 +61,8 @@ describe("the advanced mode switch and edits", () => {
     if (enabled) expect(next.customSnapshot).toBeUndefined();
   });
 
-  it("makes the config the user's own on an edit, and a loss of focus saves it as custom", () => {
+  it("makes the config the user's own on an edit", () => {
     const edited = editAdvancedText(config("support", SUPPORT, MINE), "agentRole", "Helpdesk");
     expect(edited).toMatchObject({ activePreset: "custom", agentRole: "Helpdesk", customSnapshot: { ...SUPPORT, agentRole: "Helpdesk" } });
-    expect(asCustom(config("support", SUPPORT)).activePreset).toBe("custom");
   });
 });

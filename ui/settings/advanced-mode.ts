@@ -72,8 +72,3 @@ export function editAdvancedText(
     customSnapshot: texts,
   };
 }
-
-/** What a loss of focus saves: the config as it stands, marked as the user's own. */
-export function asCustom(current: AdvancedModeConfig | undefined): AdvancedModeConfig {
-  return { ...(current ?? { ...EMPTY_TEXTS, enabled: true }), activePreset: "custom" };
-}

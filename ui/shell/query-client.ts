@@ -1,6 +1,6 @@
 // The server-state cache and its policy: defaults for every query, and the overrides the
 // owning screens need, registered by key prefix so screens only name their key.
-import { focusManager, QueryClient, type Query } from "@tanstack/react-query";
+import { QueryClient, type Query } from "@tanstack/react-query";
 import { queryKeys } from "./query-keys";
 
 const SECOND = 1000;
@@ -55,22 +55,21 @@ export function createQueryClient(): QueryClient {
 }
 
 /**
- * The query library counts the page as focused by its visibility, which switching between desktop
- * windows does not change. The window's own focus and blur do change, so they drive it too, and
- * stale queries are refetched when the user comes back to the app.
+ * Zub usually sits unfocused beside the call app, so the query library's own notion of focus
+ * stays on the page's visibility: polls the screens ask for keep running and failed requests
+ * keep retrying while another window has the focus. The desktop window's own focus, which
+ * switching windows changes and visibility does not, only adds a refetch of what is stale (or
+ * marked "always") when the user comes back, the same one the library runs on a visibility change.
+ * Returns the function that stops listening.
  */
-export function followWindowFocus(target: Window = window): void {
-  focusManager.setEventListener((setFocused) => {
-    const onFocus = () => setFocused(true);
-    const onBlur = () => setFocused(false);
-    const onVisibility = () => setFocused(target.document.visibilityState !== "hidden");
-    target.addEventListener("focus", onFocus);
-    target.addEventListener("blur", onBlur);
-    target.document.addEventListener("visibilitychange", onVisibility);
-    return () => {
-      target.removeEventListener("focus", onFocus);
-      target.removeEventListener("blur", onBlur);
-      target.document.removeEventListener("visibilitychange", onVisibility);
-    };
-  });
+export function followWindowFocus(client: QueryClient, target: Window = window): () => void {
+  const onFocus = () => client.getQueryCache().onFocus();
+  target.addEventListener("focus", onFocus);
+  return () => target.removeEventListener("focus", onFocus);
+}
+
+/** Runs `listener` each time the desktop window regains the focus. */
+export function onWindowFocus(listener: () => void, target: Window = window): () => void {
+  target.addEventListener("focus", listener);
+  return () => target.removeEventListener("focus", listener);
 }

@@ -64,19 +64,49 @@ describe("cache policy", () => {
 });
 
 describe("window focus", () => {
+  const SETTLE = 50;
+  let stopFollowing = () => {};
+  afterEach(() => {
+    stopFollowing();
+    vi.useRealTimers();
+  });
+
   it("refetches a stale query when the desktop window regains focus, though the page stayed visible", async () => {
-    followWindowFocus();
     const client = createQueryClient();
+    stopFollowing = followWindowFocus(client);
     client.mount(); // as the provider does
     let fetches = 0;
     const observer = new QueryObserver(client, { queryKey: ["calls", "list", {}], queryFn: async () => ++fetches, staleTime: 0 });
     const stop = observer.subscribe(() => {});
-    await vi.waitFor(() => expect(fetches).toBe(1));
+    await vi.waitFor(() => expect(observer.getCurrentResult()).toMatchObject({ data: 1, isFetching: false }));
 
     window.dispatchEvent(new Event("blur"));
     window.dispatchEvent(new Event("focus"));
     await vi.waitFor(() => expect(fetches).toBe(2));
     expect(document.visibilityState).toBe("visible");
+    stop();
+    client.unmount();
+  });
+
+  it.each([
+    ["the next meeting's 5-minute poll", queryKeys.calendar.events({ days: 1, limit: 1 }), false, 5 * 60_000 + SETTLE, 2],
+    ["a failed request's retries", ["calls", "list", {}], true, 1_000 + 2_000 + SETTLE, 3],
+  ])("keeps %s going while another window has the focus", async (_case, key, failing, wait, expected) => {
+    vi.useFakeTimers();
+    const client = createQueryClient();
+    stopFollowing = followWindowFocus(client);
+    client.mount();
+    let fetches = 0;
+    const queryFn = async () => {
+      fetches += 1;
+      if (failing) throw new Error("Service unavailable");
+      return fetches;
+    };
+    const stop = new QueryObserver(client, { queryKey: [...key], queryFn }).subscribe(() => {});
+    await vi.advanceTimersByTimeAsync(SETTLE);
+    window.dispatchEvent(new Event("blur"));
+    await vi.advanceTimersByTimeAsync(wait);
+    expect(fetches).toBe(expected);
     stop();
     client.unmount();
   });

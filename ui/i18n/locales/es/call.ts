@@ -20,9 +20,9 @@ export const call: SameKeysAs<typeof english> = {
   goals: {
     title: "Objetivos de la Llamada",
     description: "¿Qué quieres lograr?",
-    placeholder: "Agrega un objetivo...",
-    noGoals: "Aún no hay objetivos. Agrega objetivos para seguirlos durante tu llamada.",
-    setGoals: "Agrega algunos objetivos para recibir una preparación personalizada",
+    placeholder: "Añade un objetivo...",
+    noGoals: "Aún no hay objetivos. Añade objetivos para seguirlos durante tu llamada.",
+    setGoals: "Añade algunos objetivos para recibir una preparación personalizada",
   },
   prepBrief: {
     title: "Preparación con IA",
@@ -136,9 +136,9 @@ export const call: SameKeysAs<typeof english> = {
     keyPoints: "Puntos Clave",
     watchFor: "Atención A",
     reminders: "Recordatorios",
-    actionPlaceholder: "Agrega una tarea...",
-    addAction: "Agregar",
-    noActionItems: "Aún no hay tareas. Agrega pendientes para dar seguimiento.",
+    actionPlaceholder: "Añade una tarea...",
+    addAction: "Añadir",
+    noActionItems: "Aún no hay tareas. Añade pendientes para dar seguimiento.",
     transcriptPlaceholder: "La transcripción aparecerá mientras hablas...",
   },
   summary: {

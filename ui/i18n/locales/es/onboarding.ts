@@ -32,9 +32,9 @@ export const onboarding: SameKeysAs<typeof english> = {
     moreDetail: "Más detalle = mejor coaching",
     pricing: "Precios",
     pricingPlaceholder: "p. ej., $99/mes, $10k-50k anuales",
-    addCompetitor: "Agregar competidor",
+    addCompetitor: "Añadir competidor",
     competitorAlert: "Te avisaremos cuando aparezcan en tus llamadas",
-    addValueProp: "Agregar propuesta de valor",
+    addValueProp: "Añadir propuesta de valor",
     valuePropRequired: "Se requiere al menos una — nos ayuda a orientarte sobre qué destacar",
   },
   preview: {

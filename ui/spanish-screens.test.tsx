@@ -1,0 +1,96 @@
+// Renders screens in Spanish and looks for English left in them: visible text and the accessible
+// names and hints a screen reader speaks. Texts written with `fixedEnglish` (the product's
+// deliberately English texts) and brand names are the only English allowed.
+import "./shell/testing/dom-gaps";
+import { QueryClientProvider } from "@tanstack/react-query";
+import { fireEvent, render, screen } from "@testing-library/react";
+import type { ReactElement } from "react";
+import { I18nextProvider } from "react-i18next";
+import { MemoryRouter } from "react-router-dom";
+import type { UserSettings } from "./api/settings";
+import { AuthProvider } from "./auth/auth-context";
+import { AuthSession } from "./auth/auth-session";
+import { TokenStore } from "./auth/token-store";
+import { fixedEnglishTexts } from "./i18n/fixed-english";
+import { i18n } from "./i18n/i18n";
+import { OnboardingScreen } from "./onboarding/OnboardingScreen";
+import { SettingsScreen } from "./settings/SettingsScreen";
+import { SettingsStore } from "./settings/settings-store";
+import { createQueryClient } from "./shell/query-client";
+
+/** Words that only English uses; a Spanish text holding one of them is stray English. */
+const ENGLISH_WORDS =
+  /\b(the|and|your|you|with|for|of|to|add|remove|close|save|saving|loading|failed|settings|call|calls|goals?|sign|test|select|product|company|assistant|prompt|enable|custom|default|microphone|language|theme|continue|skip|back|next|dismiss|pause|resume|main|starting)\b/i;
+/** Names that read the same in every language. */
+const BRANDS = new Set(["Zub", "Salesforce", "HubSpot", "Slack", "Notion", "Zapier", "English", "Español", "Z", "IA"]);
+
+function spokenAndShownTexts(root: HTMLElement): string[] {
+  const texts: string[] = [];
+  const walker = document.createTreeWalker(root, NodeFilter.SHOW_TEXT);
+  for (let node = walker.nextNode(); node; node = walker.nextNode()) texts.push(node.textContent ?? "");
+  for (const element of root.querySelectorAll("[aria-label], [placeholder], [title], [alt]")) {
+    for (const name of ["aria-label", "placeholder", "title", "alt"]) texts.push(element.getAttribute(name) ?? "");
+  }
+  return texts.map((text) => text.trim()).filter((text) => text !== "");
+}
+
+function strayEnglish(root: HTMLElement): string[] {
+  const fixed = fixedEnglishTexts();
+  return spokenAndShownTexts(root).filter((text) => !fixed.has(text) && !BRANDS.has(text) && ENGLISH_WORDS.test(text));
+}
+
+const RECORD: UserSettings = {
+  defaultGoals: ["Cerrar el trato"],
+  aiPreferences: { detectBuyingSignals: true, detectObjections: true, suggestActions: true, autoSummarize: true, trackTalkTime: true },
+  productContext: { company: "Acme", product: "CRM", competitors: ["Rival"], valueProps: ["Rápido"] },
+  advancedMode: { enabled: true, activePreset: "custom", agentRole: "Asistente", systemPrompt: "Mío", outputInstructions: "Salida" },
+};
+
+function renderInSpanish(ui: ReactElement) {
+  void i18n.changeLanguage("es");
+  const session = new AuthSession({ tokens: new TokenStore(), validate: async () => null });
+  session.store.update({ user: { id: "u1", name: "Ada", email: "ada@example.com" }, token: "t", isInitialized: true });
+  return render(
+    <QueryClientProvider client={createQueryClient()}>
+      <I18nextProvider i18n={i18n}>
+        <AuthProvider session={session}>
+          <MemoryRouter>{ui}</MemoryRouter>
+        </AuthProvider>
+      </I18nextProvider>
+    </QueryClientProvider>,
+  );
+}
+
+afterEach(() => void i18n.changeLanguage("en"));
+
+describe("screens in Spanish", () => {
+  it("checks what it is meant to: an English text is found", () => {
+    const root = document.createElement("div");
+    root.innerHTML = `<p>Guardar</p><button aria-label="Close"></button>`;
+    expect(strayEnglish(root)).toEqual(["Close"]);
+  });
+
+  it.each(["Asistente", "Integraciones", "Sistema", "Cuenta"])("settings, tab %s, holds no stray English", async (tab) => {
+    const store = (options: ConstructorParameters<typeof SettingsStore>[1]) =>
+      new SettingsStore({ load: async () => RECORD, save: async (changes) => ({ ...RECORD, ...changes }) }, options);
+    const view = renderInSpanish(<SettingsScreen makeStore={store} loadDevices={async () => []} readVersion={async () => "1.0.0"} />);
+    fireEvent.click(await screen.findByRole("tab", { name: new RegExp(tab) }));
+    // Open every closed section so its body is checked too.
+    for (const header of view.container.querySelectorAll<HTMLButtonElement>("button[aria-expanded='false']")) fireEvent.click(header);
+    expect(strayEnglish(view.container)).toEqual([]);
+  });
+
+  it("settings shows its own load failure text in Spanish", async () => {
+    vi.spyOn(console, "error").mockImplementation(() => {});
+    const failing = (options: ConstructorParameters<typeof SettingsStore>[1]) =>
+      new SettingsStore({ load: async () => Promise.reject(new Error("")), save: async () => RECORD }, options);
+    renderInSpanish(<SettingsScreen makeStore={failing} loadDevices={async () => []} readVersion={async () => "1.0.0"} />);
+    expect(await screen.findByRole("alert")).toHaveTextContent("No se pudo cargar la configuración");
+  });
+
+  it("onboarding holds no stray English", async () => {
+    const view = renderInSpanish(<OnboardingScreen onComplete={async () => {}} onSkip={() => {}} />);
+    await screen.findAllByRole("button");
+    expect(strayEnglish(view.container)).toEqual([]);
+  });
+});
