@@ -29,11 +29,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   arguments.push_back(current);
   NoEvents events;
   zub::shell::DeepLinkService service("zub", events);
-  for (const auto& link : service.usable_links(arguments)) {
-    if (link.rfind("zub:", 0) != 0) std::abort();
-  }
   service.set_launch_arguments(arguments);
+  const auto links = service.current();
+  if (links.is_array()) {
+    for (const auto& link : links) {
+      if (!link.is_string() || link.get<std::string>().rfind("zub:", 0) != 0) std::abort();
+    }
+  }
   service.receive(arguments);
-  (void)service.current().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  (void)links.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   return 0;
 }
