@@ -1,7 +1,8 @@
 # Call engine targets: sanitizer runs of the core tests, benchmarks, fuzzing.
 .PHONY: core-test-sanitizers core-bench core-fuzz
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS := fuzz_event_stream fuzz_transcript
+FUZZ_TARGETS := fuzz_event_stream fuzz_transcript fuzz_update_signature fuzz_release_answer fuzz_package \
+  fuzz_deep_links fuzz_bridge_request
 
 # The core tests again under AddressSanitizer+UBSan and under ThreadSanitizer.
 core-test-sanitizers:

@@ -5,7 +5,7 @@
 import { join } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { answerCalendarConsent } from "../rig/browser-calendar-consent.ts";
-import { signInInBrowser } from "../rig/browser-sign-in.ts";
+import { signInThroughApp } from "../rig/app-sign-in.ts";
 import { installFakeBrowser, type FakeBrowser } from "../rig/fake-browser.ts";
 import { startLocalService, type LocalService } from "../rig/local-service.ts";
 import { waitUntil } from "../rig/page.ts";
@@ -64,17 +64,15 @@ async function screenshotsInBothThemes(name: string, ready: string): Promise<voi
 
 beforeAll(async () => {
   service = await startLocalService({ seed: true });
-  const link = await signInInBrowser(`${service.url}/desktop-auth`, demo);
-  token = tokenOf(link);
   // The demo account comes with Google Calendar connected; this flow connects it itself.
   await api("DELETE", "/api/calendar/disconnect?provider=google");
   rig = await startRig({
     env: { ZUB_SERVICE_URL: service.url },
-    args: [link],
     prepare: (home, env) => {
       browser = installFakeBrowser(env.XDG_DATA_HOME, env.XDG_CONFIG_HOME, join(home, "browser"));
     },
   });
+  token = tokenOf(await signInThroughApp(rig, browser, demo));
   await waitUntil(rig.session, `document.querySelector('nav[aria-label="Main"]')`, "the main view");
 }, 90_000);
 
@@ -92,7 +90,8 @@ describe("the home screen and a connected calendar", () => {
     await openIntegrations("Connect");
     await rig.session.click(`${googleRow}//button[.='Connect']`);
     await waitUntil(rig.session, `document.body.innerText.includes("Complete in browser…")`, "the pending mark");
-    const [consentUrl] = await browser.opened(1);
+    // The first link the browser got was the sign-in page.
+    const consentUrl = (await browser.opened(2))[1];
     expect(consentUrl).toMatch(new RegExp(`^${service.url}/calendar/consent\\?state=`));
 
     const link = await answerCalendarConsent(consentUrl, "allow", demo.email);

@@ -8,7 +8,6 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { saveScreenshot, startRig, type Rig } from "../rig/app-rig.ts";
-import { signInInBrowser } from "../rig/browser-sign-in.ts";
 import { demoAccount } from "../rig/call-rig.ts";
 import { startLocalService, type LocalService } from "../rig/local-service.ts";
 import { waitUntil } from "../rig/page.ts";
@@ -62,9 +61,8 @@ async function reloadWithTheme(session: WebDriverSession, theme: "light" | "dark
 }
 
 async function signedInApp(extra: Parameters<typeof startRig>[0] = {}): Promise<Rig> {
-  const link = await signInInBrowser(`${service.url}/desktop-auth`, demoAccount);
-  token = tokenOf(link);
-  const rig = await startRig({ ...extra, env: { ZUB_SERVICE_URL: service.url, ...extra.env }, args: [link] });
+  const rig = await startRig({ ...extra, env: { ZUB_SERVICE_URL: service.url, ...extra.env }, signIn: demoAccount });
+  token = tokenOf(rig.signInLink!);
   await waitUntil(rig.session, `document.querySelector('nav[aria-label="Main"]')`, "the main view");
   return rig;
 }

@@ -7,7 +7,8 @@ import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { signInInBrowser } from "../rig/browser-sign-in.ts";
+import { signInThroughApp } from "../rig/app-sign-in.ts";
+import { installFakeBrowser, type FakeBrowser } from "../rig/fake-browser.ts";
 import { startLocalService, type LocalService } from "../rig/local-service.ts";
 import { pageText, settle, waitUntil } from "../rig/page.ts";
 import { saveScreenshot, startRig, type Rig } from "../rig/app-rig.ts";
@@ -63,9 +64,16 @@ async function reloadWithTheme(session: WebDriverSession, theme: "light" | "dark
 
 describe("a new account from onboarding to kept settings", () => {
   let rig: Rig;
+  let browser: FakeBrowser;
 
   beforeAll(async () => {
-    rig = await startRig({ env: { ZUB_SERVICE_URL: service.url }, home });
+    rig = await startRig({
+      env: { ZUB_SERVICE_URL: service.url },
+      home,
+      prepare: (_home, env) => {
+        browser = installFakeBrowser(env.XDG_DATA_HOME, env.XDG_CONFIG_HOME, join(_home, "browser"));
+      },
+    });
   }, 60_000);
 
   afterAll(async () => {
@@ -73,8 +81,7 @@ describe("a new account from onboarding to kept settings", () => {
   });
 
   it("starts a new account on onboarding, in light and dark", async () => {
-    const link = await signInInBrowser(`${service.url}/desktop-auth`, account);
-    expect(await rig.launchAgain([link])).toBe(0);
+    await signInThroughApp(rig, browser, account);
     await waitUntil(rig.session, hasText("Let's set up your Zub"), "onboarding");
     await reloadWithTheme(rig.session, "dark");
     await waitUntil(rig.session, hasText("Let's set up your Zub"), "onboarding");

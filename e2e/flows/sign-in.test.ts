@@ -1,10 +1,12 @@
 // Signing in as a user does: a cold start on an empty profile shows the sign-in screen, its
 // button opens the service's sign-in page in the browser, and the page's zub:// link, handed
 // to a second launch of the app, brings the main view. The stored sign-in survives a reload,
-// the sidebar's shortcuts work, and a link the service does not vouch for changes nothing.
+// the sidebar's shortcuts work, and a link that does not answer the app's own sign-in — even
+// one with a genuine token of another account, as a hostile page could open — changes nothing.
 
 import { join } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { signInThroughApp } from "../rig/app-sign-in.ts";
 import { signInInBrowser } from "../rig/browser-sign-in.ts";
 import { installFakeBrowser, type FakeBrowser } from "../rig/fake-browser.ts";
 import { startLocalService, type LocalService } from "../rig/local-service.ts";
@@ -40,10 +42,13 @@ async function reloadWithTheme(session: WebDriverSession, theme: "light" | "dark
   );
 }
 
-// The sign-in link the service's own page would hand over for this account, got without the app.
-async function signInLink(account = demo): Promise<string> {
+// A genuine sign-in link for this account that the app never asked for: what a hostile page
+// gets by signing in to its own account and then opening the link on the victim's machine.
+async function unsolicitedLink(account: { name: string; email: string }): Promise<string> {
   return signInInBrowser(`${service.url}/desktop-auth`, account);
 }
+
+const mallory = { name: "Mallory", email: "mallory@evil.example" };
 
 describe("signing in from a cold start", () => {
   let rig: Rig;
@@ -74,10 +79,10 @@ describe("signing in from a cold start", () => {
     await waitUntil(rig.session, onSignInScreen, "the sign-in screen");
   });
 
-  it("opens the service's sign-in page in the browser and waits for the user there", async () => {
+  it("opens the service's sign-in page in the browser with a one-time state and waits for the user there", async () => {
     await rig.session.click(signInButton);
     const [opened] = await browser.opened(1);
-    expect(opened).toBe(`${service.url}/desktop-auth`);
+    expect(opened).toMatch(new RegExp(`^${service.url}/desktop-auth\\?state=[\\w-]{43}$`));
     await waitUntil(rig.session, `document.body.innerText.includes("Complete sign-in in your browser, then return here.")`, "the opening hint");
     await saveScreenshot(rig.session, "sign-in-opening-browser");
   });
@@ -85,7 +90,7 @@ describe("signing in from a cold start", () => {
   it("comes back signed in when the page's link reaches a second launch", async () => {
     const [opened] = await browser.opened(1);
     const link = await signInInBrowser(opened, demo);
-    expect(link).toMatch(/^zub:\/\/auth-callback\?token=[^&]+&user=/);
+    expect(link).toMatch(/^zub:\/\/auth-callback\?token=[^&]+&user=[^&]+&state=[\w-]{43}$/);
     expect(await rig.launchAgain([link])).toBe(0);
     await waitUntil(rig.session, inMainView, "the main view");
     // The link's token is checked with the service before it is kept.
@@ -114,35 +119,46 @@ describe("signing in from a cold start", () => {
     await saveScreenshot(rig.session, "sign-in-library");
   });
 
-  it("ignores a sign-in link whose token the service refuses", async () => {
+  it("refuses a hostile page's link with a genuine token of another account, and stays signed in", async () => {
     const userBefore = await rig.session.execute<string>(`return localStorage.getItem("zub_user");`);
     expect(JSON.parse(userBefore)).toMatchObject({ email: demo.email });
-    const intruder = { id: "intruder", name: "Mallory", email: "mallory@evil.example", hasProductContext: true };
-    const forged = `zub://auth-callback?token=forged-token&user=${encodeURIComponent(encodeURIComponent(JSON.stringify(intruder)))}`;
-    const refusals = countMatches(service.process.output.all, /POST \/api\/auth\/validate 401/g);
-    expect(await rig.launchAgain([forged])).toBe(0);
-    await service.process.output.waitFor(
-      new RegExp(`(?:POST /api/auth/validate 401[\\s\\S]*){${refusals + 1}}`),
-      10_000,
-      "the service to refuse the forged token",
-    );
+    const hostile = await unsolicitedLink(mallory);
+    const validationsBefore = countMatches(service.process.output.all, /POST \/api\/auth\/validate/g);
+    // Links are handled one after another: once the calendar notice that follows it shows, the
+    // hostile link has been dealt with.
+    expect(await rig.launchAgain([hostile])).toBe(0);
+    expect(await rig.launchAgain(["zub://calendar-error?error=other"])).toBe(0);
+    await waitUntil(rig.session, `document.body.innerText.includes("Failed to connect calendar. Please try again.")`, "the calendar notice");
     await waitUntil(rig.session, inMainView, "the main view");
     expect(await rig.session.execute<string>(`return localStorage.getItem("zub_user");`)).toBe(userBefore);
-    expect(await pageText(rig.session)).not.toContain("Mallory");
+    const shown = await pageText(rig.session);
+    expect(shown).not.toContain("Mallory");
+    expect(shown).not.toContain(mallory.email);
+    // Refused on its state alone: its token was never even tried.
+    expect(countMatches(service.process.output.all, /POST \/api\/auth\/validate/g)).toBe(validationsBefore);
   });
 });
 
-describe("started by a sign-in link", () => {
+describe("started by a sign-in link the app never asked for", () => {
   let rig: Rig;
+  let browser: FakeBrowser;
 
   afterAll(async () => {
     await rig?.close();
   });
 
-  it("signs in without a second click when the link itself starts the app", async () => {
-    rig = await startRig({ env: { ZUB_SERVICE_URL: service.url }, args: [await signInLink()] });
+  it("stays signed out, and the user's own sign-in still works", async () => {
+    rig = await startRig({
+      env: { ZUB_SERVICE_URL: service.url },
+      args: [await unsolicitedLink(mallory)],
+      prepare: (home, env) => {
+        browser = installFakeBrowser(env.XDG_DATA_HOME, env.XDG_CONFIG_HOME, join(home, "browser"));
+      },
+    });
+    await waitUntil(rig.session, onSignInScreen, "the sign-in screen");
+    await signInThroughApp(rig, browser, demo);
     await waitUntil(rig.session, inMainView, "the main view");
-    expect(await rig.session.execute<string>(`return localStorage.getItem("zub_user");`)).toContain(demo.email);
+    expect(JSON.parse(await rig.session.execute<string>(`return localStorage.getItem("zub_user");`))).toMatchObject({ email: demo.email });
   });
 });
 

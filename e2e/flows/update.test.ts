@@ -12,7 +12,6 @@ import { arch, tmpdir } from "node:os";
 import { join } from "node:path";
 import { afterAll, beforeAll, expect, it } from "vitest";
 import { appBinary, repoRoot, saveScreenshot, startRig, type Rig } from "../rig/app-rig.ts";
-import { signInInBrowser } from "../rig/browser-sign-in.ts";
 import { demoAccount } from "../rig/call-rig.ts";
 import { localServiceBinary, startLocalService, type LocalService } from "../rig/local-service.ts";
 import { pageText, waitUntil } from "../rig/page.ts";
@@ -78,10 +77,9 @@ beforeAll(async () => {
   tampered[tampered.length >> 1] ^= 0x01;
   writeFileSync(storedB, tampered);
 
-  const link = await signInInBrowser(`${service.url}/desktop-auth`, demoAccount);
   rig = await startRig({
     env: { ZUB_SERVICE_URL: service.url, ZUB_UPDATE_PUBKEY: publicKey },
-    args: [link],
+    signIn: demoAccount,
     prepare: (privateHome, env) => {
       home = privateHome;
       execFileSync(join(repoRoot, "core/config/install-app"), [packageA], { env });
@@ -123,6 +121,6 @@ it("refuses a tampered download, then installs the genuine one and restarts into
   await driver.output.waitFor(new RegExp(`Running Zub ${versionB} installed`), 30_000, "version B to start");
   expect(readlinkSync(join(appRoot(), "current"))).toBe(versionB);
   expect(existsSync(join(appRoot(), versionA, "zub"))).toBe(true);
-  // B signs in with the stored token: the launch link is not replayed, and the service accepts it.
+  // B signs in with the stored token, and the service accepts it.
   await expect.poll(validations, { timeout: 30_000 }).toBeGreaterThan(signedInBefore);
 }, 240_000);

@@ -8,7 +8,10 @@
 import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
+import { signInThroughApp } from "./app-sign-in.ts";
+import type { Account } from "./browser-sign-in.ts";
 import { captureDisplay } from "./capture-display.ts";
+import { installFakeBrowser, type FakeBrowser } from "./fake-browser.ts";
 import { startDisplay, startSessionBus, type Display, type SessionBus } from "./display.ts";
 import { childrenOf, exited, freePort, start, stop, type Started } from "./processes.ts";
 import { settle } from "./page.ts";
@@ -28,6 +31,9 @@ export interface RigOptions {
   home?: string;
   // The program the driver starts, given the private home (an installed launcher…); appBinary by default.
   binary?: (home: string) => string;
+  // Signs the app in as this account through its own sign-in screen before the rig is handed
+  // over (installs a fake browser for it: a flow that installs its own signs in itself).
+  signIn?: Account;
 }
 
 export interface InvokeResult {
@@ -42,6 +48,8 @@ export interface Rig {
   driver: Started; // the driver's output includes the app's log lines
   invoke(command: string, args?: unknown): Promise<InvokeResult>;
   launchAgain(args: string[]): Promise<number | null>;
+  // The zub:// link the sign-in ended in, when the rig signed the app in.
+  signInLink?: string;
   close(): Promise<void>;
 }
 
@@ -105,6 +113,9 @@ export async function startRig(options: RigOptions = {}): Promise<Rig> {
 
     const env: Record<string, string> = { ...appEnvironment(home, display, bus), ...options.env };
     options.prepare?.(home, env);
+    const signInBrowser: FakeBrowser | undefined = options.signIn
+      ? installFakeBrowser(env.XDG_DATA_HOME, env.XDG_CONFIG_HOME, join(home, "sign-in-browser"))
+      : undefined;
     const port = await freePort();
     const driver = start("WebKitWebDriver", [`--port=${port}`, "--host=127.0.0.1"], { env });
     // The app is the driver's child; it is stopped by pid too, in case the session could not end it.
@@ -126,12 +137,16 @@ export async function startRig(options: RigOptions = {}): Promise<Rig> {
     await session.setScriptTimeout(30_000);
     await waitForBridge(session);
 
+    const launchAgain = (args: string[]) => exited(start(appBinary, args, { env }).child);
+    const signInLink =
+      options.signIn && signInBrowser ? await signInThroughApp({ session, launchAgain }, signInBrowser, options.signIn) : undefined;
     return {
       session,
       env,
       driver,
       invoke: (command, args) => invoke(session, command, args),
-      launchAgain: (args) => exited(start(appBinary, args, { env }).child),
+      launchAgain,
+      signInLink,
       close,
     };
   } catch (error) {

@@ -12,8 +12,10 @@ export async function signInInBrowser(signInUrl: string, account: Account): Prom
   const form = formPage.html.match(/<form\b[^>]*\baction="([^"]*)"[^>]*>([\s\S]*?)<\/form>/i);
   if (!form) throw new Error(`The sign-in page has no form:\n${formPage.html.slice(0, 500)}`);
   const fields = new URLSearchParams();
-  for (const [, name] of form[2].matchAll(/<input\b[^>]*\bname="([^"]*)"/gi)) {
-    const value = name === "email" ? account.email : name === "name" ? account.name : "";
+  for (const [input, name] of form[2].matchAll(/<input\b[^>]*\bname="([^"]*)"[^>]*>/gi)) {
+    // Fields the user does not type in (the app's one-time state) go back as the page set them.
+    const given = decodeEntities(/\bvalue="([^"]*)"/i.exec(input)?.[1] ?? "");
+    const value = name === "email" ? account.email : name === "name" ? account.name : given;
     fields.set(name, value);
   }
   const target = new URL(decodeEntities(form[1]), formPage.url);

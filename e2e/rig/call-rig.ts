@@ -8,7 +8,6 @@
 //   await call.voice.say("our budget is approved for this year");
 //   await call.close();
 
-import { signInInBrowser } from "./browser-sign-in.ts";
 import { startLocalService, type LocalService } from "./local-service.ts";
 import { CallLog, waitUntil } from "./page.ts";
 import { startPulseAudio, type PulseAudio } from "./pulse-audio.ts";
@@ -54,8 +53,8 @@ export async function startCallRig(): Promise<CallRig> {
     const voice = createVoice(pulse.clientEnv);
     cleanups.push(() => voice.close());
 
-    const link = await signInInBrowser(`${service.url}/desktop-auth`, demoAccount);
-    const app = await startRig({ env: { ZUB_SERVICE_URL: service.url, ...pulse.clientEnv }, args: [link] });
+    const app = await startRig({ env: { ZUB_SERVICE_URL: service.url, ...pulse.clientEnv }, signIn: demoAccount });
+    const link = app.signInLink!;
     cleanups.push(() => app.close());
     await waitUntil(app.session, `document.querySelector('nav[aria-label="Main"]')`, "the main view");
     const log = await CallLog.install(app.session);

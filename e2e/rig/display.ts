@@ -1,6 +1,8 @@
 // An X display (Xvfb) and a private D-Bus session bus for the app under test.
-
 import { spawn } from "node:child_process";
+import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
 import { start, stop, type Started } from "./processes.ts";
 
 export interface Display {
@@ -33,9 +35,34 @@ export interface SessionBus {
   close(): Promise<void>;
 }
 
-// A bus of our own, so single-instance forwarding and the keyring stay inside the test.
+// A bus of our own, so single-instance forwarding stays inside the test. It starts no services
+// on demand: the machine's keyring daemon would otherwise start on it and put up prompts on the
+// test's display that nobody answers; with no Secret Service the app keeps its private file.
+const BUS_CONFIG = `<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:tmpdir=/tmp</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+`;
+
 export async function startSessionBus(): Promise<SessionBus> {
-  const daemon: Started = start("dbus-daemon", ["--session", "--nofork", "--print-address=1", "--nopidfile"]);
+  const configDir = mkdtempSync(join(tmpdir(), "zub-bus-"));
+  const config = join(configDir, "session.conf");
+  writeFileSync(config, BUS_CONFIG);
+  const daemon: Started = start("dbus-daemon", [`--config-file=${config}`, "--nofork", "--print-address=1", "--nopidfile"]);
   const [line] = await daemon.output.waitFor(/^unix:[^\n]+$/m, 10_000, "the dbus-daemon address");
-  return { address: line.trim(), close: () => stop(daemon.child.pid) };
+  return {
+    address: line.trim(),
+    close: async () => {
+      await stop(daemon.child.pid);
+      rmSync(configDir, { recursive: true, force: true });
+    },
+  };
 }

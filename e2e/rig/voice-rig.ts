@@ -7,7 +7,6 @@
 import { execFile } from "node:child_process";
 import { promisify } from "node:util";
 import { startRig, type Rig } from "./app-rig.ts";
-import { signInInBrowser } from "./browser-sign-in.ts";
 import { demoAccount } from "./call-rig.ts";
 import { startLocalService, type LocalService } from "./local-service.ts";
 import { waitUntil } from "./page.ts";
@@ -21,7 +20,7 @@ export interface VoiceRig {
   service: LocalService;
   voice: Voice;
   app: Rig;
-  /** The sign-in link the app was started with. */
+  /** The sign-in link the app was signed in with. */
   link: string;
   close(): Promise<void>;
 }
@@ -42,14 +41,13 @@ export async function startVoiceRig(): Promise<VoiceRig> {
     // Sentences still go into the microphone's sink, whatever the default output is now.
     const voice = createVoice({ ...pulse.clientEnv, PULSE_SINK: "mic" });
     cleanups.push(() => voice.close());
-    const link = await signInInBrowser(`${service.url}/desktop-auth`, demoAccount);
     const app = await startRig({
       env: { ZUB_SERVICE_URL: service.url, ZUB_REALTIME_URL: `${service.url}/v1/realtime`, ...pulse.clientEnv },
-      args: [link],
+      signIn: demoAccount,
     });
     cleanups.push(() => app.close());
     await waitUntil(app.session, `document.querySelector('nav[aria-label="Main"]')`, "the main view");
-    return { pulse, service, voice, app, link, close };
+    return { pulse, service, voice, app, link: app.signInLink!, close };
   } catch (error) {
     await close();
     throw error;

@@ -4,6 +4,7 @@ import { once } from "node:events";
 import WebSocket from "ws";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { rawHttp, startTestService, type SignedInUser, type TestService } from "./test-support/test-service.js";
+import { MAX_BODY_BYTES } from "./config.js";
 
 let t: TestService;
 let ana: SignedInUser;
@@ -161,6 +162,25 @@ describe("errors", () => {
   it.each(["//evil.example/api/calls", "http://evil.example/api/calls", "/%", "*"])("answers the request target %s with 400 or 404, never 500", async (target) => {
     const res = await rawHttp(t.service.port, `GET ${target} HTTP/1.1\r\nHost: 127.0.0.1:${t.service.port}\r\nConnection: close\r\n\r\n`);
     expect([400, 404]).toContain(res.status);
+  });
+
+  it.each([
+    ["text/plain", '{"title":"x"}'],
+    ["application/x-www-form-urlencoded", "title=x"],
+    ["application/jsonp", '{"title":"x"}'],
+  ])("answers a JSON endpoint's %s body with 415", async (contentType, body) => {
+    const res = await ana.api("POST", "/api/calls", body, { "Content-Type": contentType });
+    expect(res.status).toBe(415);
+    expect(res.body.error).toMatch(/application\/json/);
+  });
+
+  // The declared length alone decides: the service never waits for a body it would refuse.
+  it.each(["POST /api/auth/validate", "POST /api/calls", "POST /desktop-auth"])("refuses %s declaring a body over the limit with 413 before reading it", async (line) => {
+    const res = await rawHttp(
+      t.service.port,
+      `${line} HTTP/1.1\r\nHost: 127.0.0.1:${t.service.port}\r\nContent-Type: application/json\r\nContent-Length: ${MAX_BODY_BYTES + 1}\r\n\r\n`,
+    );
+    expect(res.status).toBe(413);
   });
 
   it("refuses a body over the size limit with 413 and stores nothing", async () => {

@@ -11,7 +11,7 @@ import { openDatabase } from "./store/database.js";
 import { type AppContext, createStores } from "./app-context.js";
 import { Router, type RequestContext, type RouteResult } from "./http/router.js";
 import { HttpError, unauthorized } from "./http/http-error.js";
-import { UploadCutOff, parseFormBody, parseJsonBody, readBody } from "./http/body.js";
+import { UploadCutOff, parseFormBody, parseJsonBody, readBody, tooLarge } from "./http/body.js";
 import { applyCors } from "./http/cors.js";
 import { bearerToken } from "./http/bearer-token.js";
 import { isOwnFormPost, isOwnHost, ownHosts, ownOrigins } from "./http/request-origin.js";
@@ -108,12 +108,20 @@ export async function startService(options: ServiceOptions): Promise<RunningServ
       url,
       params: match.params,
       query: Object.fromEntries(url.searchParams),
-      body: async () => parseJsonBody(await body()),
+      body: async () => {
+        const raw = await body();
+        if (raw.length > 0 && !isJsonContentType(req.headers["content-type"])) {
+          throw new HttpError(415, "Send the request body as JSON with Content-Type: application/json.");
+        }
+        return parseJsonBody(raw);
+      },
       form: async () => parseFormBody(await body()),
       user: null,
       origin,
     };
     try {
+      // A body declared larger than any endpoint takes is refused before a byte of it is read.
+      if (Number(req.headers["content-length"] ?? "0") > MAX_BODY_BYTES) throw tooLarge(MAX_BODY_BYTES);
       if (match.route.ownPagesOnly && !isOwnFormPost(req.headers, pageOrigins)) {
         throw new HttpError(403, "This form can only be sent from the local service's own page. Start again from Zub.");
       }
@@ -173,6 +181,10 @@ function refuseMisdirectedUpgrade(socket: Duplex): void {
   );
 }
 
+function isJsonContentType(header: string | undefined): boolean {
+  return (header ?? "").split(";")[0].trim().toLowerCase() === "application/json";
+}
+
 function authenticate(req: IncomingMessage, context: AppContext) {
   const token = bearerToken(req);
   if (!token) throw unauthorized("Not authenticated. Sign in to Zub to continue.");
@@ -187,7 +199,10 @@ function send(res: ServerResponse, result: RouteResult): void {
   if ("html" in result) {
     res.writeHead(result.status ?? 200, {
       "Content-Type": "text/html; charset=utf-8",
-      "Content-Security-Policy": "default-src 'none'; style-src 'unsafe-inline'; form-action 'self'",
+      // Sign-in and consent pages must never be framed: a framing page could dress them up
+      // and trick the user into clicking through.
+      "Content-Security-Policy": "default-src 'none'; style-src 'unsafe-inline'; form-action 'self'; frame-ancestors 'none'",
+      "X-Frame-Options": "DENY",
       "X-Content-Type-Options": "nosniff",
       // Our own form posts then carry our Origin (under "no-referrer" browsers send "null"),
       // and no other site learns these pages' addresses.

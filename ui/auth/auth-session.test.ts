@@ -1,5 +1,6 @@
 import { installFakeBridge, type FakeBridge } from "../bridge/testing/fake-bridge";
 import { AuthSession } from "./auth-session";
+import { PendingSignInState, SIGN_IN_STATE_LIFETIME_MS } from "./sign-in-state";
 import { TokenStore } from "./token-store";
 import type { UserRecord } from "./user-record";
 
@@ -41,8 +42,18 @@ function newSession() {
   const validation = controlledValidation();
   const tokens = new TokenStore();
   const revoked: string[] = [];
-  const session = new AuthSession({ tokens, validate: validation.validate, revoke: async (token) => void revoked.push(token) });
-  return { session, tokens, revoked, ...validation };
+  const clock = { now: 1_000_000 };
+  const signInState = new PendingSignInState(() => clock.now);
+  const session = new AuthSession({
+    tokens,
+    validate: validation.validate,
+    revoke: async (token) => void revoked.push(token),
+    signInState,
+    openUrl: async () => undefined,
+  });
+  /** The state a link of the sign-in this session starts now carries. */
+  const startSignIn = () => signInState.begin();
+  return { session, tokens, revoked, clock, startSignIn, ...validation };
 }
 
 describe("start-up check", () => {
@@ -131,10 +142,10 @@ describe("races", () => {
     for (const staleAnswer of [null, alice]) {
       credential = "tok-old";
       localStorage.setItem("zub_user", JSON.stringify(alice));
-      const { session, tokens, answer, asked } = newSession();
+      const { session, tokens, answer, asked, startSignIn } = newSession();
       const startup = session.initialize();
       await asked("tok-old");
-      const link = session.signInWithLink("tok-new");
+      const link = session.signInWithLink("tok-new", startSignIn());
       await answer("tok-new", bob);
       await expect(link).resolves.toBe("signed-in");
       await answer("tok-old", staleAnswer);
@@ -148,10 +159,10 @@ describe("races", () => {
 
   it("a refused sign-in link leaves the start-up outcome alone", async () => {
     credential = "tok-old";
-    const { session, answer, asked } = newSession();
+    const { session, answer, asked, startSignIn } = newSession();
     const startup = session.initialize();
     await asked("tok-old");
-    const link = session.signInWithLink("tok-forged");
+    const link = session.signInWithLink("tok-forged", startSignIn());
     await answer("tok-forged", null);
     await expect(link).resolves.toBe("refused");
     await answer("tok-old", alice);
@@ -211,11 +222,104 @@ describe("logout and sign-in", () => {
     expect(everything).not.toContain("tok-a");
   });
 
-  it("opens the service's sign-in page", async () => {
+  it("opens the service's sign-in page with a fresh state each time", async () => {
     const opened: string[] = [];
     const session = new AuthSession({ tokens: new TokenStore(), openUrl: async (url) => void opened.push(url) });
     installFakeBridge({ serviceUrl: "https://svc.example/" });
     await session.login();
-    expect(opened).toEqual(["https://svc.example/desktop-auth"]);
+    await session.login();
+    const states = opened.map((url) => {
+      expect(url).toMatch(/^https:\/\/svc\.example\/desktop-auth\?state=[\w-]{43}$/);
+      return new URL(url).searchParams.get("state");
+    });
+    expect(states[0]).not.toBe(states[1]);
+  });
+});
+
+describe("sign-in links are bound to a sign-in this app started", () => {
+  // Each case: what happens before the link, the state the link carries, and whether it signs in.
+  const cases: Array<{
+    name: string;
+    arrange(t: ReturnType<typeof newSession>): Promise<string | null>;
+    outcome: string;
+  }> = [
+    { name: "no sign-in started", arrange: async () => "made-up-state", outcome: "refused" },
+    { name: "a link without a state", arrange: async (t) => (t.startSignIn(), null), outcome: "refused" },
+    { name: "a wrong state", arrange: async (t) => (t.startSignIn(), "wrong-state"), outcome: "refused" },
+    { name: "the state of an earlier sign-in", arrange: async (t) => { const old = t.startSignIn(); t.startSignIn(); return old; }, outcome: "refused" },
+    {
+      name: "a state older than its lifetime",
+      arrange: async (t) => { const s = t.startSignIn(); t.clock.now += SIGN_IN_STATE_LIFETIME_MS + 1; return s; },
+      outcome: "refused",
+    },
+    {
+      name: "a state just inside its lifetime",
+      arrange: async (t) => { const s = t.startSignIn(); t.clock.now += SIGN_IN_STATE_LIFETIME_MS; return s; },
+      outcome: "signed-in",
+    },
+    {
+      name: "a state already used",
+      arrange: async (t) => {
+        const s = t.startSignIn();
+        const first = t.session.signInWithLink("tok-first", s);
+        await t.answer("tok-first", alice);
+        await first;
+        t.session.logout();
+        return s;
+      },
+      outcome: "refused",
+    },
+  ];
+
+  it.each(cases)("$name: $outcome", async ({ arrange, outcome }) => {
+    const t = newSession();
+    await t.session.initialize();
+    const state = await arrange(t);
+    const link = t.session.signInWithLink("tok-link", state);
+    if (outcome === "signed-in") await t.answer("tok-link", bob);
+    await expect(link).resolves.toBe(outcome);
+    expect(t.session.store.getState().token).toBe(outcome === "signed-in" ? "tok-link" : null);
+  });
+
+  it("a hostile link with a wrong state does not spoil the sign-in the user is completing", async () => {
+    const t = newSession();
+    await t.session.initialize();
+    const state = t.startSignIn();
+    await expect(t.session.signInWithLink("tok-hostile", "guessed")).resolves.toBe("refused");
+    const link = t.session.signInWithLink("tok-real", state);
+    await t.answer("tok-real", alice);
+    await expect(link).resolves.toBe("signed-in");
+  });
+
+  it("while signed in, a link for another account waits for the user; declining keeps the account", async () => {
+    const t = newSession();
+    await t.session.initialize();
+    t.session.completeSignIn("tok-alice", alice);
+    for (const answerUser of ["decline", "confirm"] as const) {
+      const link = t.session.signInWithLink("tok-bob", t.startSignIn());
+      await t.answer("tok-bob", bob);
+      await expect(link).resolves.toBe("awaiting-switch");
+      expect(t.session.accountSwitch()).toEqual({ token: "tok-bob", user: bob });
+      expect(t.session.store.getState().user).toEqual(alice);
+      if (answerUser === "decline") {
+        t.session.declineAccountSwitch();
+        expect(t.session.store.getState()).toMatchObject({ user: alice, token: "tok-alice" });
+      } else {
+        t.session.confirmAccountSwitch();
+        expect(t.session.store.getState()).toMatchObject({ user: bob, token: "tok-bob" });
+      }
+      expect(t.session.accountSwitch()).toBeNull();
+    }
+  });
+
+  it("while signed in, a fresh link for the same account just renews the token", async () => {
+    const t = newSession();
+    await t.session.initialize();
+    t.session.completeSignIn("tok-old", alice);
+    const link = t.session.signInWithLink("tok-new", t.startSignIn());
+    await t.answer("tok-new", alice);
+    await expect(link).resolves.toBe("signed-in");
+    expect(t.session.accountSwitch()).toBeNull();
+    expect(t.session.store.getState().token).toBe("tok-new");
   });
 });

@@ -9,8 +9,15 @@ import { asUserRecord, USER_KEY, type UserRecord } from "./user-record";
 import { checkToken, validateToken, type TokenCheck } from "./validate-token";
 
 import { revokeToken } from "./revoke-token";
+import { PendingSignInState } from "./sign-in-state";
 
-export type LinkOutcome = "signed-in" | "refused" | "unreachable";
+export type LinkOutcome = "signed-in" | "refused" | "unreachable" | "awaiting-switch";
+
+/** A valid sign-in link for another account, which waits until the user agrees to switch. */
+export interface AccountSwitch {
+  token: string;
+  user: UserRecord;
+}
 
 export interface AuthSessionParts {
   store?: AuthStore;
@@ -20,6 +27,7 @@ export interface AuthSessionParts {
   checkLink?: (token: string) => Promise<TokenCheck>;
   openUrl?: (url: string) => Promise<void>;
   revoke?: (token: string) => Promise<void>;
+  signInState?: PendingSignInState;
 }
 
 export class AuthSession {
@@ -35,6 +43,9 @@ export class AuthSession {
   /** Bumped by every sign-in and sign-out; slower work started under an older value is dropped. */
   private epoch = 0;
   private startupCheck: Promise<void> | null = null;
+  private readonly signInState: PendingSignInState;
+  private pendingSwitch: AccountSwitch | null = null;
+  private readonly switchListeners = new Set<() => void>();
 
   constructor(parts: AuthSessionParts = {}) {
     this.store = parts.store ?? new AuthStore();
@@ -51,6 +62,33 @@ export class AuthSession {
           }
         : checkToken);
     this.revoke = parts.revoke ?? revokeToken;
+    this.signInState = parts.signInState ?? new PendingSignInState();
+  }
+
+  /** The account a sign-in link offers to switch to, while the user has not answered. */
+  accountSwitch = (): AccountSwitch | null => this.pendingSwitch;
+
+  subscribeAccountSwitch = (listener: () => void): (() => void) => {
+    this.switchListeners.add(listener);
+    return () => this.switchListeners.delete(listener);
+  };
+
+  private setAccountSwitch(next: AccountSwitch | null): void {
+    this.pendingSwitch = next;
+    this.switchListeners.forEach((listener) => listener());
+  }
+
+  /** The user agreed: the offered account replaces the current one. */
+  confirmAccountSwitch(): void {
+    const offer = this.pendingSwitch;
+    if (!offer) return;
+    this.setAccountSwitch(null);
+    this.completeSignIn(offer.token, offer.user);
+  }
+
+  /** The user said no: the current sign-in stays and the offered token is forgotten. */
+  declineAccountSwitch(): void {
+    if (this.pendingSwitch) this.setAccountSwitch(null);
   }
 
   /** True while a sign-in link waits to be checked again. */
@@ -101,12 +139,17 @@ export class AuthSession {
     }
   }
 
-  /** Opens the service's sign-in page in the default browser; fails when the browser cannot be opened. */
+  /**
+   * Opens the service's sign-in page in the default browser with a fresh one-time state; fails
+   * when the browser cannot be opened.
+   */
   async login(): Promise<void> {
-    await this.openUrl(`${serviceUrl()}/desktop-auth`);
+    const state = this.signInState.begin();
+    await this.openUrl(`${serviceUrl()}/desktop-auth?state=${encodeURIComponent(state)}`);
   }
 
   logout(): void {
+    this.declineAccountSwitch();
     const token = this.tokens.current();
     // Signed out here at once; the server forgets the token in the background.
     if (token) void this.revoke(token);
@@ -125,11 +168,22 @@ export class AuthSession {
   }
 
   /**
-   * A sign-in link is a login: its token is checked with the server first, and the server's record
-   * is kept rather than the one the link carries. A link the server refuses is dropped; one that
-   * could not be checked (no answer) is kept so the user can try again.
+   * A sign-in link is taken only when it carries the state of the sign-in this app started (see
+   * login()). Its token is then checked with the server, and the server's record is kept rather
+   * than the one the link carries. A link the server refuses is dropped; one that could not be
+   * checked (no answer) is kept so the user can try again. A link for another account while
+   * someone is signed in waits for the user to agree to the switch.
    */
-  async signInWithLink(token: string): Promise<LinkOutcome> {
+  async signInWithLink(token: string, state: string | null = null): Promise<LinkOutcome> {
+    const stateCheck = this.signInState.take(state);
+    if (stateCheck !== "accepted") {
+      console.error(`[Zub Auth] A sign-in link was refused: it does not belong to a sign-in this app started (${stateCheck})`);
+      return "refused";
+    }
+    return this.signInWithCheckedLink(token);
+  }
+
+  private async signInWithCheckedLink(token: string): Promise<LinkOutcome> {
     const check = await this.checkLink(token);
     if (check.kind === "unreachable") {
       console.error("[Zub Auth] The sign-in link could not be checked; the service did not answer:", check.error);
@@ -138,6 +192,11 @@ export class AuthSession {
     }
     if (this.uncheckedLink === token) this.setUncheckedLink(null);
     if (check.kind === "refused") return "refused";
+    const current = this.store.getState();
+    if (current.isInitialized && current.user && current.token && current.user.id !== check.user.id) {
+      this.setAccountSwitch({ token, user: check.user });
+      return "awaiting-switch";
+    }
     this.completeSignIn(token, check.user);
     return "signed-in";
   }
@@ -146,7 +205,7 @@ export class AuthSession {
   async retryUncheckedLink(): Promise<LinkOutcome | null> {
     const token = this.uncheckedLink;
     if (token === null) return null;
-    const outcome = await this.signInWithLink(token);
+    const outcome = await this.signInWithCheckedLink(token);
     if (outcome === "refused") console.error("[App] Invalid auth deep link");
     return outcome;
   }

@@ -2,6 +2,7 @@ import { startLoopbackServer, type LoopbackServer } from "../common/testing/loop
 import { installFakeBridge, type FakeBridge } from "../bridge/testing/fake-bridge";
 import { AuthSession } from "./auth-session";
 import { createDeepLinkHandler, type DeepLinkHooks } from "./deep-link-handler";
+import { PendingSignInState } from "./sign-in-state";
 import { TokenStore } from "./token-store";
 
 // Sign-in links are checked with a real HTTP server that knows two tokens.
@@ -14,6 +15,7 @@ let server: LoopbackServer;
 let host: FakeBridge;
 let hooks: DeepLinkHooks & { invalidated: unknown[][]; notices: Array<[string, string]> };
 let errors: string[];
+let signInState: PendingSignInState;
 
 beforeAll(async () => {
   server = await startLoopbackServer();
@@ -27,7 +29,8 @@ afterAll(() => server.close());
 beforeEach(async () => {
   localStorage.clear();
   host = installFakeBridge({ serviceUrl: server.url });
-  const session = new AuthSession({ tokens: new TokenStore() });
+  signInState = new PendingSignInState();
+  const session = new AuthSession({ tokens: new TokenStore(), signInState });
   await session.initialize();
   const invalidated: unknown[][] = [];
   const notices: Array<[string, string]> = [];
@@ -48,6 +51,8 @@ afterEach(() => {
 
 const linkUser = (user: object) => encodeURIComponent(encodeURIComponent(JSON.stringify(user)));
 const state = () => hooks.session.store.getState();
+/** The state query value of a link that answers the sign-in the app has just started. */
+const started = () => `state=${signInState.begin()}`;
 
 function startWith(launchLinks: string[] | null) {
   host.handle("plugin:deep-link|get_current", () => launchLinks);
@@ -56,20 +61,22 @@ function startWith(launchLinks: string[] | null) {
 
 describe("deep-link handler", () => {
   it("signs in from the launch link with the server's record, not the link's", async () => {
-    startWith([`zub://auth-callback?token=good-token&user=${linkUser({ id: "forged", name: "Link Name" })}`]);
+    startWith([`zub://auth-callback?token=good-token&user=${linkUser({ id: "forged", name: "Link Name" })}&${started()}`]);
     await vi.waitFor(() => expect(state().user?.id).toBe("srv-1"));
     expect(state()).toMatchObject({ token: "good-token", isInitialized: true, user: { name: "Server Name" } });
     expect(JSON.parse(localStorage.getItem("zub_user")!).id).toBe("srv-1");
   });
 
-  it("handles later links in order, replacing the account", async () => {
+  it("handles later links; one for another account waits until the user agrees to switch", async () => {
     const stop = startWith(null);
     await vi.waitFor(() => expect(host.listenerCount("deep-link://new-url")).toBe(1));
-    host.emit("deep-link://new-url", [
-      `zub://auth-callback?token=good-token&user=${linkUser({ id: "a" })}`,
-      `zub://auth-callback?token=other-token&user=${linkUser({ id: "b" })}`,
-    ]);
-    await vi.waitFor(() => expect(state().user?.id).toBe("srv-2"));
+    host.emit("deep-link://new-url", [`zub://auth-callback?token=good-token&user=${linkUser({ id: "a" })}&${started()}`]);
+    await vi.waitFor(() => expect(state().user?.id).toBe("srv-1"));
+    host.emit("deep-link://new-url", [`zub://auth-callback?token=other-token&user=${linkUser({ id: "b" })}&${started()}`]);
+    await vi.waitFor(() => expect(hooks.session.accountSwitch()?.user.id).toBe("srv-2"));
+    expect(state().user?.id).toBe("srv-1");
+    hooks.session.confirmAccountSwitch();
+    expect(state().user?.id).toBe("srv-2");
     stop();
     expect(host.listenerCount("deep-link://new-url")).toBe(0);
   });
@@ -84,8 +91,10 @@ describe("deep-link handler", () => {
       `token=good-token&user=${encodeURIComponent(JSON.stringify({ id: "x", name: "100%" }))}`,
       ["[App] Failed to parse deep link:", "[App] Invalid auth deep link"],
     ],
+    ["no state of a sign-in the app started", `token=good-token&user=${linkUser({ id: "x" })}`, ["[App] Invalid auth deep link"]],
   ])("ignores a sign-in link with %s", async (_case, query, logged) => {
-    startWith([`zub://auth-callback?${query}`]);
+    const link = `zub://auth-callback?${query}`;
+    startWith([_case.startsWith("no state") ? link : `${link}&${started()}`]);
     await vi.waitFor(() => expect(errors).toContain("[App] Invalid auth deep link"));
     expect(errors.filter((line) => line.startsWith("[App]"))).toEqual(logged);
     expect(state()).toEqual({ user: null, token: null, isInitialized: true });

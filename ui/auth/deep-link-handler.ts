@@ -39,7 +39,7 @@ export async function handleDeepLink(url: string, hooks: DeepLinkHooks): Promise
         }
       }
       const outcome =
-        link.token !== null && link.token !== "" && userParses ? await hooks.session.signInWithLink(link.token) : "refused";
+        link.token !== null && link.token !== "" && userParses ? await hooks.session.signInWithLink(link.token, link.state) : "refused";
       // A link that could not be checked is not invalid: the sign-in screen offers to check it again.
       if (outcome === "refused") console.error("[App] Invalid auth deep link");
       return;

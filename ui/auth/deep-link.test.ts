@@ -6,13 +6,13 @@ const twice = encodeURIComponent(once);
 
 describe("parseDeepLink", () => {
   it.each([
-    ["zub://auth-callback?token=abc&user=" + twice, { kind: "auth-callback", token: "abc", userText: once }],
-    ["zub://auth-callback?token=abc", { kind: "auth-callback", token: "abc", userText: null }],
+    ["zub://auth-callback?token=abc&user=" + twice, { kind: "auth-callback", token: "abc", userText: once, state: null }],
+    ["zub://auth-callback?token=abc&state=s-1", { kind: "auth-callback", token: "abc", userText: null, state: "s-1" }],
     ["zub://calendar-connected?provider=google&email=a%40b.io", { kind: "calendar-connected", provider: "google", email: "a@b.io" }],
     ["zub://calendar-connected", { kind: "calendar-connected", provider: null, email: null }],
     ["zub://calendar-error?error=access_denied#x", { kind: "calendar-error", error: "access_denied" }],
     // The first kind the text contains decides, wherever it appears.
-    ["zub://x/calendar-error?next=auth-callback", { kind: "auth-callback", token: null, userText: null }],
+    ["zub://x/calendar-error?next=auth-callback", { kind: "auth-callback", token: null, userText: null, state: null }],
   ])("%s", (url, expected) => {
     expect(parseDeepLink(url)).toEqual(expected);
   });

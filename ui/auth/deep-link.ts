@@ -1,7 +1,7 @@
 // Reading the zub:// links the operating system hands the app.
 
 export type DeepLink =
-  | { kind: "auth-callback"; token: string | null; userText: string | null }
+  | { kind: "auth-callback"; token: string | null; userText: string | null; state: string | null }
   | { kind: "calendar-connected"; provider: string | null; email: string | null }
   | { kind: "calendar-error"; error: string | null };
 
@@ -14,7 +14,7 @@ export function parseDeepLink(url: string): DeepLink | null {
   const query = queryOf(url);
   switch (kind) {
     case "auth-callback":
-      return { kind, token: query.get("token"), userText: query.get("user") };
+      return { kind, token: query.get("token"), userText: query.get("user"), state: query.get("state") };
     case "calendar-connected":
       return { kind, provider: query.get("provider"), email: query.get("email") };
     case "calendar-error":

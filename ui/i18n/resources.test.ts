@@ -4,7 +4,7 @@ import { NAMESPACES, RESOURCES } from "./resources";
 import { flattenTexts } from "./text-tree";
 
 // The only placeholder names screens fill in; a typo here would print "{{nmae}}" to the user.
-const KNOWN_PLACEHOLDERS = new Set(["count", "name", "goal", "percent", "scenario", "skill", "title", "total", "completed", "reason"]);
+const KNOWN_PLACEHOLDERS = new Set(["count", "name", "goal", "percent", "scenario", "skill", "title", "total", "completed", "reason", "email", "current"]);
 
 function placeholders(text: string): string[] {
   return [...text.matchAll(/\{\{\s*([^}\s]+)\s*\}\}/g)].map((match) => match[1]).sort();

@@ -1,6 +1,15 @@
 import type { CallRecord } from "../api/calls";
 import type { ActionItem } from "../api/call-types";
-import { calendarDetails, calendarUrl, cutCodePoints, emailDraft, shareText, type EmailTexts, type ShareTexts } from "./follow-up-text";
+import {
+  CALENDAR_URL_LIMIT,
+  calendarUrl,
+  cutCodePoints,
+  emailDraft,
+  fitEncoded,
+  shareText,
+  type EmailTexts,
+  type ShareTexts,
+} from "./follow-up-text";
 
 const SHARE: ShareTexts = { untitled: "Untitled Call", summaryLabel: "📝 Summary:", actionItemsLabel: "✅ Action Items:" };
 const EMAIL: EmailTexts = {
@@ -86,13 +95,44 @@ describe("calendar link", () => {
     }
   });
 
-  it("cuts long details at 1500 code points, never inside an emoji, before encoding", () => {
-    const overview = "x".repeat(1490) + "😀".repeat(10);
-    const details = calendarDetails({ id: "x", summary: { overview } });
-    expect(Array.from(details)).toHaveLength(1500);
-    expect(details.endsWith("😀")).toBe(true);
-    const url = calendarUrl({ id: "x", summary: { overview } }, base, new Date());
-    expect(new URL(url).searchParams.get("details")).toBe(details);
+  // Every script has its own encoded size; the link must fit the host's limit in each, keep
+  // as much of the details as fits, and never cut inside a character.
+  it.each([
+    ["English", "Budget approved for Q3. "],
+    ["Spanish", "Presupuesto aprobado, reunión con el señor Núñez. "],
+    ["Cyrillic", "Бюджет утверждён на третий квартал. "],
+    ["CJK", "预算已批准，下周与首席财务官会面。"],
+    ["emoji", "👍🏽🚀😀"],
+  ])("fits a long %s summary into the link by cutting the details only", (_script, piece) => {
+    const overview = piece.repeat(2000);
+    const title = `Acme ${piece}`;
+    const url = calendarUrl({ id: "x", title, summary: { overview } }, base, new Date());
+    expect(url.length).toBeLessThanOrEqual(CALENDAR_URL_LIMIT);
+    // Nearly all of the room is used: cut by the encoded length, not a fixed count.
+    expect(url.length).toBeGreaterThan(CALENDAR_URL_LIMIT - 20);
+    const params = new URL(url).searchParams;
+    expect(params.get("text")).toBe(`Follow up: ${title}`);
+    const details = params.get("details")!;
+    expect(`Summary: ${overview}`.startsWith(details)).toBe(true);
+    expect(details).not.toMatch(/[\uD800-\uDBFF]$/);
+  });
+
+  it("keeps short details whole and cuts an enormous title to its share", () => {
+    const short = calendarUrl({ id: "x", summary: { overview: "Short." } }, base, new Date());
+    expect(new URL(short).searchParams.get("details")).toBe("Summary: Short.");
+    const long = calendarUrl({ id: "x", title: "Ж".repeat(5000), summary: { overview: "Short." } }, base, new Date());
+    expect(long.length).toBeLessThanOrEqual(CALENDAR_URL_LIMIT);
+    expect(new URL(long).searchParams.get("details")).toBe("Summary: Short.");
+  });
+
+  it.each([
+    ["abc", 3, "abc"],
+    ["abc", 2, "ab"],
+    ["😀😀", 13, "😀"],
+    ["😀😀", 11, ""],
+    ["жж", 6, "ж"],
+  ])("fitEncoded(%j, %i) is %j", (text, budget, expected) => {
+    expect(fitEncoded(text, budget)).toBe(expected);
   });
 
   it("makes lone surrogates well-formed so the link can always be built", () => {

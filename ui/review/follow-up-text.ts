@@ -67,7 +67,10 @@ export function emailDraft(call: CallRecord, texts: EmailTexts): string {
 }
 
 export const CALENDAR_PATH = "/calendar/r/eventedit";
-export const CALENDAR_DETAILS_LIMIT = 1500;
+/** The longest link the desktop host opens; the calendar link is built to fit it once encoded. */
+export const CALENDAR_URL_LIMIT = 8192;
+/** The share of the link a title may take, so the details always keep room. */
+const CALENDAR_TITLE_BUDGET = 1024;
 
 const two = (value: number) => String(value).padStart(2, "0");
 
@@ -92,6 +95,7 @@ export function cutCodePoints(text: string, limit: number): string {
   return out;
 }
 
+/** The event's details in full: the summary and the action items. */
 export function calendarDetails(call: CallRecord): string {
   const summary = summaryText(call);
   const all = items(call);
@@ -99,7 +103,26 @@ export function calendarDetails(call: CallRecord): string {
     summary ? `Summary: ${summary}` : "",
     all.length > 0 ? `Action items:\n${all.map((item) => `• ${item.content}`).join("\n")}` : "",
   ].filter((part) => part !== "");
-  return cutCodePoints(parts.join("\n\n"), CALENDAR_DETAILS_LIMIT);
+  return cutCodePoints(parts.join("\n\n"), Infinity);
+}
+
+/**
+ * The longest start of `text`, cut between code points, whose percent-encoding takes at most
+ * `budget` characters. Encoded sizes differ by script (a Latin letter takes 1, Cyrillic 6, CJK
+ * 9, an emoji 12), so the cut is found on the encoded length, never on the code-point count.
+ */
+export function fitEncoded(text: string, budget: number): string {
+  const points = Array.from(cutCodePoints(text, Infinity));
+  const encodedLength = (count: number) => encodeURIComponent(points.slice(0, count).join("")).length;
+  if (encodedLength(points.length) <= budget) return points.join("");
+  let fits = 0;
+  let tooLong = points.length;
+  while (tooLong - fits > 1) {
+    const middle = Math.floor((fits + tooLong) / 2);
+    if (encodedLength(middle) <= budget) fits = middle;
+    else tooLong = middle;
+  }
+  return points.slice(0, fits).join("");
 }
 
 /** The calendar's event page pre-filled for a follow-up a week after the call (or after now). */
@@ -109,11 +132,13 @@ export function calendarUrl(call: CallRecord, calendarBase: string, now: Date): 
   const start = new Date(from.getTime());
   start.setDate(start.getDate() + 7);
   const end = new Date(start.getTime() + 30 * 60 * 1000);
-  const text = cutCodePoints(`Follow up: ${call.title || "call"}`, Infinity);
-  return (
+  const text = fitEncoded(`Follow up: ${call.title || "call"}`, CALENDAR_TITLE_BUDGET);
+  const link =
     `${calendarBase.replace(/\/+$/, "")}${CALENDAR_PATH}` +
     `?text=${encodeURIComponent(text)}` +
     `&dates=${basicUtc(start)}/${basicUtc(end)}` +
-    `&details=${encodeURIComponent(calendarDetails(call))}`
-  );
+    "&details=";
+  // The details are cut to what is left, so the link always opens: better the start of a long
+  // summary in the event than no event at all.
+  return link + encodeURIComponent(fitEncoded(calendarDetails(call), Math.max(0, CALENDAR_URL_LIMIT - link.length)));
 }

@@ -3,6 +3,7 @@ import type { CallRecord } from "../api/calls";
 import { formatDuration } from "../common/format-duration";
 import { dealHealthOf, startedAtOf } from "./call-list";
 import { clampPercent, minutesSeconds, segmentSeconds } from "./lead-qualification";
+import { escapeBlock, escapeInline } from "./markdown-escape";
 
 export interface ExportTexts {
   untitled: string;
@@ -18,8 +19,9 @@ export interface ExportTexts {
   transcript: string;
 }
 
-// Titles and other one-line fields must not break the document's structure.
-const oneLine = (text: string) => text.replace(/\s*[\r\n]+\s*/g, " ").trim();
+// Every text that comes from the call (titles, the AI's summary, quotes, transcript lines) is
+// escaped for where it goes, so no call can hide or reshape the sections after it.
+const oneLine = escapeInline;
 
 export function callToMarkdown(call: CallRecord, texts: ExportTexts, language: string): string {
   const lines: string[] = [];
@@ -42,12 +44,12 @@ export function callToMarkdown(call: CallRecord, texts: ExportTexts, language: s
 
   if (summary) {
     const heading = call.summary?.customOutput ? oneLine(call.summary.agentRole || texts.summary) : texts.summary;
-    lines.push("", `## ${heading}`, "", summary.trim());
+    lines.push("", `## ${heading}`, "", escapeBlock(summary));
   }
   if (moments.length > 0) {
     lines.push("", `## ${texts.keyMoments}`, "");
     for (const moment of moments) {
-      lines.push(`- **${minutesSeconds(moment.timestamp)}** ${oneLine(moment.title ?? "")} _(${String(moment.type).replace(/_/g, " ")})_`);
+      lines.push(`- **${minutesSeconds(moment.timestamp)}** ${oneLine(moment.title ?? "")} _(${oneLine(String(moment.type).replace(/_/g, " "))})_`);
       if (moment.quote) lines.push(`  > ${oneLine(moment.quote)}`);
     }
   }
@@ -72,7 +74,8 @@ export function exportFileName(title: string | undefined): string {
     .replace(/\p{M}/gu, "")
     .replace(/[^\p{L}\p{N}]+/gu, "-")
     .replace(/^-+|-+$/g, "")
-    .slice(0, 60)
     .toLowerCase();
-  return `${base || "call"}.md`;
+  // Cut by code points: half a surrogate pair is not text, and the host refuses the name.
+  const cut = Array.from(base).slice(0, 60).join("").replace(/-+$/, "");
+  return `${cut || "call"}.md`;
 }

@@ -3,6 +3,9 @@ import { useQueryClient } from "@tanstack/react-query";
 import { useAuth } from "../auth/auth-context";
 import userEvent from "@testing-library/user-event";
 import type { UserRecord } from "../auth/user-record";
+import { AuthSession } from "../auth/auth-session";
+import { PendingSignInState } from "../auth/sign-in-state";
+import { TokenStore } from "../auth/token-store";
 import { installFakeBridge, type FakeBridge } from "./testing/fake-bridge";
 import { renderApp } from "./testing/render-app";
 
@@ -34,11 +37,14 @@ describe("app root", () => {
     expect(await screen.findByRole("heading", { name: "HOME" })).toBeInTheDocument();
   });
 
-  it("signs in from the link the app was launched with", async () => {
+  it("signs in from the link the app was launched with, when it answers the sign-in the app started", async () => {
+    const signInState = new PendingSignInState();
+    const state = signInState.begin();
     host.handle("plugin:deep-link|get_current", () => [
-      `zub://auth-callback?token=tok-link&user=${encodeURIComponent(encodeURIComponent(JSON.stringify({ id: "x" })))}`,
+      `zub://auth-callback?token=tok-link&user=${encodeURIComponent(encodeURIComponent(JSON.stringify({ id: "x" })))}&state=${state}`,
     ]);
-    renderApp({ validate: async (token) => (token === "tok-link" ? alice : null) });
+    const validate = async (token: string) => (token === "tok-link" ? alice : null);
+    renderApp({ session: new AuthSession({ tokens: new TokenStore(), validate, signInState }) });
     expect(await screen.findByRole("heading", { name: "HOME" })).toBeInTheDocument();
   });
 

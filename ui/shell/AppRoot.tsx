@@ -6,6 +6,7 @@ import { useAuth, useAuthSession } from "../auth/auth-context";
 import { createDeepLinkHandler, type NoticeKind } from "../auth/deep-link-handler";
 import { SignInScreen } from "../auth/SignInScreen";
 import { SplashScreen } from "../auth/SplashScreen";
+import { SwitchAccountDialog } from "../auth/SwitchAccountDialog";
 import { clearCacheOnAccountSwitch } from "./account-switch";
 import { AppLayout, type RenderRoutes } from "./AppLayout";
 import { answerAppExit } from "./app-lifecycle";
@@ -71,6 +72,7 @@ export function AppRoot({ renderRoutes, renderOnboarding, overlay }: AppRootProp
       <AppLayout key={user.id} renderRoutes={renderRoutes} />
       <RecoverCallsPrompt key={`recover-${user.id}`} account={user.id} />
       {notice && <NoticeToast notice={notice} onClose={closeNotice} />}
+      <SwitchAccountDialog />
       {overlay}
     </>
   );

@@ -96,6 +96,15 @@ int run(int argc, char** argv) {
   runtime.setup_steps.emplace_back([&layout](shell::StateRegistry& state) {
     shell::logger("zub")->info("Running Zub {} {}", config::identity().version,
                                layout ? "installed in " + layout->app_root.string() : std::string("(development build)"));
+    if (const char* from = std::getenv("ZUB_FELL_BACK_FROM"); from != nullptr && *from != '\0') {
+      shell::logger("zub")->warn("Version {} did not start twice, so Zub {} started instead", from,
+                                 config::identity().version);
+    }
+    if (layout) {
+      for (const auto& removed : shell::updater::tidy_layout(*layout, std::string(config::identity().version))) {
+        shell::logger("updater")->info("Removed {} from {}", removed, layout->app_root.string());
+      }
+    }
     call::register_call_state(state);
     shell::logger("zub")->info("Zub desktop app initialized");
   });
@@ -132,6 +141,16 @@ int run(int argc, char** argv) {
     for (const auto& argument : command.arguments) restart_argv.push_back(const_cast<char*>(argument.c_str()));
     restart_argv.push_back(nullptr);
     ::execv(command.program.c_str(), restart_argv.data());
+    // The new version could not be started: start this one again rather than leave the user
+    // with no app.
+    shell::logger("zub")->error("Could not start {}: {}; starting this version again", command.program,
+                                std::strerror(errno));
+    std::fflush(stdout);
+    const auto same = restart_command(std::vector<std::string>(argv, argv + argc), std::nullopt);
+    std::vector<char*> same_argv;
+    for (const auto& argument : same.arguments) same_argv.push_back(const_cast<char*>(argument.c_str()));
+    same_argv.push_back(nullptr);
+    ::execv(same.program.c_str(), same_argv.data());
     shell::logger("zub")->error("Could not restart Zub: {}. Start it again from the desktop.", std::strerror(errno));
     return 1;
   }

@@ -1,6 +1,7 @@
 #include "shell/save_dialog.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -42,21 +43,67 @@ bool ChosenPath::take(const std::string& path) {
   return true;
 }
 
+namespace {
+
+// The length of the UTF-8 sequence starting at `at`, or 0 when it is not a valid one
+// (a stray byte, a cut sequence, an encoded surrogate or an over-long form).
+std::size_t utf8_sequence_length(const std::string& text, std::size_t at) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(at);
+  std::size_t length = lead < 0x80 ? 1 : lead >= 0xc2 && lead <= 0xdf ? 2 : (lead & 0xf0) == 0xe0 ? 3
+                       : lead >= 0xf0 && lead <= 0xf4                 ? 4 : 0;
+  if (length == 0 || at + length > text.size()) return 0;
+  for (std::size_t i = 1; i < length; ++i) {
+    if ((byte(at + i) & 0xc0) != 0x80) return 0;
+  }
+  if (length == 3 && ((lead == 0xe0 && byte(at + 1) < 0xa0) || (lead == 0xed && byte(at + 1) >= 0xa0))) return 0;
+  if (length == 4 && ((lead == 0xf0 && byte(at + 1) < 0x90) || (lead == 0xf4 && byte(at + 1) >= 0x90))) return 0;
+  return length;
+}
+
+}  // namespace
+
 std::string safe_suggested_name(const std::string& name) {
   std::string base = name;
   if (auto slash = base.find_last_of("/\\"); slash != std::string::npos) base.erase(0, slash + 1);
   std::string clean;
-  for (unsigned char c : base) {
-    if (c >= 0x20 && c != 0x7f) clean.push_back(static_cast<char>(c));
+  for (std::size_t at = 0; at < base.size();) {
+    const std::size_t length = utf8_sequence_length(base, at);
+    if (length == 0) {  // not text: dropped, so the dialog and the file system get valid names
+      ++at;
+      continue;
+    }
+    const auto c = static_cast<unsigned char>(base[at]);
+    if (length > 1 || (c >= 0x20 && c != 0x7f)) clean.append(base, at, length);
+    at += length;
   }
   if (clean.empty() || clean == "." || clean == "..") return "untitled";
   return clean;
+}
+
+std::string with_extension(const std::string& path, const std::string& pattern) {
+  // Only a plain "*.ext" pattern names an extension to force.
+  if (pattern.size() < 3 || pattern.compare(0, 2, "*.") != 0 || pattern.find_first_of("*?[", 2) != std::string::npos) {
+    return path;
+  }
+  const std::string extension = pattern.substr(1);
+  const std::string file = std::filesystem::path(path).filename().string();
+  if (file.size() > extension.size() && file.compare(file.size() - extension.size(), extension.size(), extension) == 0) {
+    return path;
+  }
+  return path + extension;
 }
 
 std::optional<std::string> write_text_file(const std::string& path, const std::string& contents) {
   namespace fs = std::filesystem;
   const fs::path target(path);
   if (!target.is_absolute()) return "The save location is not a full path; choose the file again.";
+  // A call's notes are private: a new file is the user's alone, whatever the umask; a file
+  // being replaced keeps the permissions its owner gave it.
+  mode_t mode = 0600;
+  if (struct stat existing{}; ::stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) {
+    mode = existing.st_mode & 07777;
+  }
   std::string temp = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
   int fd = ::mkstemp(temp.data());
   if (fd < 0) return std::string("Could not write to that folder (") + std::strerror(errno) + "). Choose another folder.";
@@ -72,9 +119,7 @@ std::optional<std::string> write_text_file(const std::string& path, const std::s
     }
     written += static_cast<std::size_t>(n);
   }
-  // mkstemp makes the file private; a saved document gets the usual permissions.
-  ::fchmod(fd, 0644);
-  if (::fsync(fd) != 0 || ::close(fd) != 0) {
+  if (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0 || ::close(fd) != 0) {
     std::string why = std::strerror(errno);
     ::unlink(temp.c_str());
     return "Could not write the file (" + why + "). Try again.";
@@ -100,8 +145,15 @@ void register_save_dialog(CommandTable& table, SaveDialog& dialog, ChosenPath& c
       co_return CommandOutcome::error("Could not show the save dialog (" + *answer.error + "). Try again.");
     }
     if (!answer.path) co_return CommandOutcome::ok(nullptr);
-    chosen.grant(*answer.path);
-    co_return CommandOutcome::ok(*answer.path);
+    // The file gets the kind's extension, so it opens with the right program; the dialog
+    // asked before replacing only the name as typed, so another file is never replaced unasked.
+    const std::string path = with_extension(*answer.path, request.pattern);
+    if (path != *answer.path && std::filesystem::exists(path)) {
+      co_return CommandOutcome::error("A file named " + std::filesystem::path(path).filename().string() +
+                                      " already exists there. Choose another name.");
+    }
+    chosen.grant(path);
+    co_return CommandOutcome::ok(path);
   });
 
   table.add_blocking("write_chosen_file", [&chosen](json args, CommandContext) -> awaitable<CommandOutcome> {

@@ -45,11 +45,16 @@ class ChosenPath {
   std::optional<std::string> granted_;
 };
 
-// A file name the dialog can suggest: no folders, no control characters, not empty.
+// A file name the dialog can suggest: no folders, no control characters, valid UTF-8, not empty.
 std::string safe_suggested_name(const std::string& name);
 
+// `path` ending in the extension of a "*.ext" pattern (added when missing); other patterns
+// leave it as it is.
+std::string with_extension(const std::string& path, const std::string& pattern);
+
 // Writes `contents` to `path` through a temporary file beside it, so a failed write never
-// leaves half a file; the error text when it could not.
+// leaves half a file; the error text when it could not. A new file gets mode 0600; a file it
+// replaces keeps its mode.
 std::optional<std::string> write_text_file(const std::string& path, const std::string& contents);
 
 void register_save_dialog(CommandTable& table, SaveDialog& dialog, ChosenPath& chosen);

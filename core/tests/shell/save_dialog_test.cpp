@@ -3,6 +3,8 @@
 #include <boost/asio/thread_pool.hpp>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <future>
 #include <sstream>
@@ -117,6 +119,63 @@ TEST_F(SaveDialogTest, PassesOnADialogThatCannotOpen) {
   EXPECT_EQ(reply.text, "Could not show the save dialog (no display). Try again.");
 }
 
+// A call's notes must not be readable by other users: new files are private under any umask,
+// and a file being replaced keeps the mode its owner chose.
+TEST_F(SaveDialogTest, KeepsExportsPrivate) {
+  struct ModeCase {
+    const char* name;
+    mode_t umask;
+    std::optional<mode_t> existing;  // the file being replaced, if any
+    mode_t expected;
+  };
+  const ModeCase cases[] = {
+      {"new file, usual umask", 022, std::nullopt, 0600},
+      {"new file, umask 077", 077, std::nullopt, 0600},
+      {"new file, umask 000", 000, std::nullopt, 0600},
+      {"replaced file 0640", 022, 0640, 0640},
+      {"replaced file 0644", 077, 0644, 0644},
+  };
+  for (const auto& c : cases) {
+    const auto target = dir_.path() / (std::string(c.name) + ".md");
+    if (c.existing) {
+      std::ofstream(target) << "old";
+      ::chmod(target.c_str(), *c.existing);
+    }
+    const mode_t before = ::umask(c.umask);
+    auto reply = invoke("write_chosen_file", {{"path", choose(target)}, {"contents", "# Call"}});
+    ::umask(before);
+    ASSERT_TRUE(reply.ok) << c.name << ": " << reply.text;
+    struct stat written {};
+    ASSERT_EQ(::stat(target.c_str(), &written), 0) << c.name;
+    EXPECT_EQ(written.st_mode & 07777, c.expected) << c.name;
+    EXPECT_EQ(read_file(target), "# Call") << c.name;
+  }
+}
+
+// The saved file always ends in the kind's extension; adding it never replaces a file unasked.
+TEST_F(SaveDialogTest, ForcesTheMarkdownExtension) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"notes", "notes.md"},
+      {"call.md", "call.md"},
+      {"call.md.txt", "call.md.txt.md"},
+      {"report.markdown", "report.markdown.md"},
+  };
+  for (const auto& [typed, saved] : cases) {
+    dialog_.next = {(dir_.path() / typed).string(), std::nullopt};
+    auto reply = invoke("save_file_dialog", {{"suggestedName", "call.md"}, {"filterName", "Markdown"}, {"pattern", "*.md"}});
+    ASSERT_TRUE(reply.ok) << reply.text;
+    EXPECT_EQ(json::parse(reply.text).get<std::string>(), (dir_.path() / saved).string()) << typed;
+  }
+
+  std::ofstream(dir_.path() / "taken.md") << "keep me";
+  dialog_.next = {(dir_.path() / "taken").string(), std::nullopt};
+  auto reply = invoke("save_file_dialog", {{"suggestedName", "call.md"}, {"pattern", "*.md"}});
+  EXPECT_FALSE(reply.ok);
+  EXPECT_EQ(reply.text, "A file named taken.md already exists there. Choose another name.");
+  EXPECT_EQ(read_file(dir_.path() / "taken.md"), "keep me");
+  EXPECT_FALSE(invoke("write_chosen_file", {{"path", (dir_.path() / "taken.md").string()}, {"contents", "x"}}).ok);
+}
+
 TEST(SaveDialogNames, SuggestsOnlyABareFileName) {
   const std::pair<const char*, const char*> cases[] = {
       {"call.md", "call.md"},
@@ -126,6 +185,12 @@ TEST(SaveDialogNames, SuggestsOnlyABareFileName) {
       {"", "untitled"},
       {"..", "untitled"},
       {"dir/", "untitled"},
+      {"r\xc3\xa9union \xf0\x9f\x8e\x89.md", "r\xc3\xa9union \xf0\x9f\x8e\x89.md"},
+      // Not text: half of an emoji, an encoded surrogate, an over-long slash, a stray byte.
+      {"cut\xf0\x9f\x8e.md", "cut.md"},
+      {"half\xed\xa0\xbd.md", "half.md"},
+      {"\xc0\xaf" "etc.md", "etc.md"},
+      {"\xff", "untitled"},
   };
   for (const auto& [given, expected] : cases) EXPECT_EQ(safe_suggested_name(given), expected) << given;
 }

@@ -39,6 +39,26 @@ describe("GET /api/releases/{target}/{arch}/{current_version}", () => {
     expect((await fetch(`${t.base}/api/releases/linux/x86_64/v1.0.0-beta.1`)).status).toBe(200);
   });
 
+  // A published pre-release must neither block later releases nor reach a build that did not opt in.
+  it.each([
+    ["a release build", "/api/releases/linux/x86_64/0.4.2", "0.4.3"],
+    ["a release build on the beta channel", "/api/releases/linux/x86_64/0.4.2?channel=beta", "0.5.0-beta.2"],
+    ["a pre-release build", "/api/releases/linux/x86_64/0.5.0-beta.1", "0.5.0-beta.2"],
+    ["a build past the pre-release", "/api/releases/linux/x86_64/0.4.3", null],
+  ])("offers %s only what it opted into", async (_build, path, offered) => {
+    const s = await startTestService();
+    try {
+      for (const version of ["0.4.3", "0.5.0-beta.1", "0.5.0-beta.2"]) {
+        s.service.context.releases.publish({ version, target: "linux", arch: "x86_64", notes: "", fileName: `zub-${version}.tar.gz`, file: Buffer.from(version) });
+      }
+      const res = await fetch(s.base + path);
+      if (offered === null) expect(res.status).toBe(204);
+      else expect((await res.json()).version).toBe(offered);
+    } finally {
+      await s.close();
+    }
+  });
+
   it.each([["/api/releases/linux/x86_64/latest"], ["/api/releases/Linux!/x86_64/1.0.0"]])("refuses %s with 400", async (path) => {
     expect((await fetch(t.base + path)).status).toBe(400);
   });

@@ -66,7 +66,7 @@ export function parseFormBody(raw: Buffer): Record<string, string> {
   return form;
 }
 
-function tooLarge(maxBytes: number): HttpError {
+export function tooLarge(maxBytes: number): HttpError {
   const mb = Math.round(maxBytes / (1024 * 1024));
   return new HttpError(413, `The request body is larger than ${mb} MB. Send less data at once.`);
 }

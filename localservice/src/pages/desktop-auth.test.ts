@@ -48,6 +48,24 @@ describe("/desktop-auth", () => {
     expect((await first.api("POST", "/api/auth/validate")).status).toBe(200);
   });
 
+  it("carries the app's one-time state from the page it opened into the link, and drops anything else", async () => {
+    const state = "Zk3_-q".repeat(7);
+    const cases: Array<[string | undefined, string | null]> = [
+      [state, state],
+      [undefined, null],
+      ['"><script>x</script>', null],
+      ["short", null],
+    ];
+    for (const [given, carried] of cases) {
+      const formPage = await (await fetch(`${t.base}/desktop-auth${given === undefined ? "" : `?state=${encodeURIComponent(given)}`}`)).text();
+      expect(formPage).not.toContain("<script>x");
+      const hidden = /<input type="hidden" name="state" value="([^"]*)">/.exec(formPage)?.[1];
+      expect(hidden).toBe(carried ?? "");
+      const link = new URL(readDeepLink(await (await post({ name: "St", email: "st@example.com", state: given ?? "" })).text()));
+      expect(link.searchParams.get("state")).toBe(carried);
+    }
+  });
+
   it("does not print the token: it travels only in the link", async () => {
     const page = await (await post({ name: "Cy", email: "cy@example.com" })).text();
     const token = new URL(readDeepLink(page)).searchParams.get("token")!;
@@ -97,6 +115,16 @@ describe("hasProductContext", () => {
     const user = await t.signIn();
     expect((await user.api("PATCH", "/api/user/settings", { productContext })).status).toBe(200);
     expect((await user.api("POST", "/api/auth/validate")).body.hasProductContext).toBe(expected);
+  });
+});
+
+describe("browser pages", () => {
+  // A framing page could dress the sign-in or consent page up and trick the user into a click.
+  it.each(["/desktop-auth", "/terms", "/privacy", "/calendar/consent?state=unknown"])("%s refuses to be framed and sends no referrer elsewhere", async (path) => {
+    const res = await fetch(t.base + path);
+    expect(res.headers.get("content-security-policy")).toContain("frame-ancestors 'none'");
+    expect(res.headers.get("x-frame-options")).toBe("DENY");
+    expect(res.headers.get("referrer-policy")).toBe("same-origin");
   });
 });
 

@@ -4,7 +4,7 @@ import { chmodSync, existsSync, mkdirSync, readFileSync, writeFileSync } from "n
 import { basename, join } from "node:path";
 import type { Db } from "../store/database.js";
 import { exportSigningKey, generateSigningKey, importSigningKey, publicKeySetting, publicKeyText, signFile, type SigningKey } from "./minisign.js";
-import { compareVersions, isVersion } from "./versions.js";
+import { compareVersions, isPreRelease, isVersion } from "./versions.js";
 
 export const SIGNING_KEY_FILE = "update-signing-key.json";
 const FILE_NAME = /^[A-Za-z0-9][A-Za-z0-9._-]{0,200}$/;
@@ -24,7 +24,8 @@ export interface ReleaseService {
   publicKeySetting(): string;
   publish(request: PublishRequest): { version: string; platform: string; signature: string };
   /** The newest release for the platform that is newer than `currentVersion`, as the updater reads it. */
-  newerThan(target: string, arch: string, currentVersion: string, origin: string): Record<string, unknown> | null;
+  /** The newest release above `currentVersion`; pre-releases only when `preReleases` is set. */
+  newerThan(target: string, arch: string, currentVersion: string, origin: string, preReleases?: boolean): Record<string, unknown> | null;
   download(version: string, fileName: string): Buffer | undefined;
 }
 
@@ -76,11 +77,11 @@ export function createReleaseService(db: Db, dataDir: string | null): ReleaseSer
       return { version: request.version, platform, signature };
     },
 
-    newerThan(target, arch, currentVersion, origin) {
+    newerThan(target, arch, currentVersion, origin, preReleases = false) {
       const platform = `${target}-${arch}`;
       const rows = db.prepare("SELECT * FROM releases WHERE platform = ?").all(platform) as ReleaseRow[];
       const newest = rows
-        .filter((row) => compareVersions(row.version, currentVersion) > 0)
+        .filter((row) => (preReleases || !isPreRelease(row.version)) && compareVersions(row.version, currentVersion) > 0)
         .sort((a, b) => compareVersions(b.version, a.version))[0];
       if (!newest) return null;
       const url = `${origin}/releases/${encodeURIComponent(newest.version)}/${encodeURIComponent(newest.file_name)}`;

@@ -1,5 +1,6 @@
 #include "shell/gtk/secret_service_store.h"
 
+#include <gio/gio.h>
 #include <libsecret/secret.h>
 
 #include <condition_variable>
@@ -44,8 +45,10 @@ class Watchdog {
   std::thread thread_;
 };
 
+// Runs `operation` with a cancellable that the watchdog cancels after `timeout`; returns the
+// operation's result, or its error classified for `step`.
 template <typename Operation>
-TokenResult with_timeout(std::chrono::milliseconds timeout, Operation operation) {
+TokenResult with_timeout(KeyringStep step, std::chrono::milliseconds timeout, Operation operation) {
   GCancellable* cancellable = g_cancellable_new();
   GError* error = nullptr;
   TokenResult result;
@@ -55,13 +58,9 @@ TokenResult with_timeout(std::chrono::milliseconds timeout, Operation operation)
   }
   g_object_unref(cancellable);
   if (error != nullptr) {
-    // A prompt nobody answered (our watchdog cancels it) or one the user dismissed is not a
-    // missing keyring: the caller asks it again later instead of giving up on it.
-    const bool interrupted = g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED) ||
-                             g_error_matches(error, G_IO_ERROR, G_IO_ERROR_TIMED_OUT) ||
-                             g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_NO_REPLY) ||
-                             g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_TIMEOUT);
-    result = interrupted ? TokenResult::interrupted(error->message) : TokenResult::unreachable(error->message);
+    result.status = classify_keyring_error(step, *error);
+    result.token.reset();
+    result.error = error->message;
     g_error_free(error);
   }
   return result;
@@ -69,8 +68,46 @@ TokenResult with_timeout(std::chrono::milliseconds timeout, Operation operation)
 
 }  // namespace
 
+TokenResult::Status classify_keyring_error(KeyringStep step, const GError& error) {
+  // The service on the bus is missing: nobody owns its name and nothing can start it.
+  static constexpr GDBusError kNoOwner[] = {
+      G_DBUS_ERROR_SERVICE_UNKNOWN,        G_DBUS_ERROR_NAME_HAS_NO_OWNER,   G_DBUS_ERROR_SPAWN_SERVICE_NOT_FOUND,
+      G_DBUS_ERROR_SPAWN_SERVICE_INVALID,  G_DBUS_ERROR_SPAWN_EXEC_FAILED,   G_DBUS_ERROR_SPAWN_CHILD_EXITED,
+      G_DBUS_ERROR_SPAWN_FILE_INVALID,     G_DBUS_ERROR_SPAWN_CONFIG_INVALID,
+  };
+  // Cancelled (our watchdog) or timed out: the keyring is there but did not answer in time.
+  if (g_error_matches(&error, G_IO_ERROR, G_IO_ERROR_CANCELLED) ||
+      g_error_matches(&error, G_IO_ERROR, G_IO_ERROR_TIMED_OUT)) {
+    return TokenResult::Status::interrupted;
+  }
+  if (step == KeyringStep::reach_bus) return TokenResult::Status::unavailable;
+  for (GDBusError code : kNoOwner) {
+    if (g_error_matches(&error, G_DBUS_ERROR, code)) return TokenResult::Status::unavailable;
+  }
+  // Locked, a dismissed prompt, no reply, or anything unforeseen: ask again next time.
+  return TokenResult::Status::interrupted;
+}
+
+std::optional<TokenResult> SecretServiceTokenStore::connect() {
+  auto bus = with_timeout(KeyringStep::reach_bus, timeouts_.connect, [](GCancellable* cancellable, GError** error) {
+    if (GDBusConnection* connection = g_bus_get_sync(G_BUS_TYPE_SESSION, cancellable, error)) g_object_unref(connection);
+    return TokenResult::done();
+  });
+  if (bus.status != TokenResult::Status::ok) return bus;
+  // Opening the session never prompts; the shared service it makes is reused by the operation.
+  auto service = with_timeout(KeyringStep::use_service, timeouts_.connect, [](GCancellable* cancellable, GError** error) {
+    if (SecretService* opened = secret_service_get_sync(SECRET_SERVICE_OPEN_SESSION, cancellable, error)) {
+      g_object_unref(opened);
+    }
+    return TokenResult::done();
+  });
+  if (service.status != TokenResult::Status::ok) return service;
+  return std::nullopt;
+}
+
 TokenResult SecretServiceTokenStore::get() {
-  return with_timeout(timeout_, [](GCancellable* cancellable, GError** error) {
+  if (auto failed = connect()) return *failed;
+  return with_timeout(KeyringStep::use_service, timeouts_.prompt, [](GCancellable* cancellable, GError** error) {
     gchar* secret = secret_password_lookup_sync(token_schema(), cancellable, error, "account", kAccount, nullptr);
     if (secret == nullptr) return TokenResult::found(std::nullopt);
     std::string token(secret);
@@ -80,7 +117,8 @@ TokenResult SecretServiceTokenStore::get() {
 }
 
 TokenResult SecretServiceTokenStore::set(const std::string& token) {
-  return with_timeout(timeout_, [&token](GCancellable* cancellable, GError** error) {
+  if (auto failed = connect()) return *failed;
+  return with_timeout(KeyringStep::use_service, timeouts_.prompt, [&token](GCancellable* cancellable, GError** error) {
     secret_password_store_sync(token_schema(), SECRET_COLLECTION_DEFAULT, "Zub sign-in", token.c_str(),
                                cancellable, error, "account", kAccount, nullptr);
     return TokenResult::done();
@@ -88,7 +126,8 @@ TokenResult SecretServiceTokenStore::set(const std::string& token) {
 }
 
 TokenResult SecretServiceTokenStore::remove() {
-  return with_timeout(timeout_, [](GCancellable* cancellable, GError** error) {
+  if (auto failed = connect()) return *failed;
+  return with_timeout(KeyringStep::use_service, timeouts_.prompt, [](GCancellable* cancellable, GError** error) {
     secret_password_clear_sync(token_schema(), cancellable, error, "account", kAccount, nullptr);
     return TokenResult::done();
   });

@@ -27,6 +27,7 @@ struct Transfer {
   std::uint64_t received = 0;
   bool started = false;
   bool refused_status = false;  // a download whose answer is not 2xx: nothing is written
+  const std::atomic<bool>* cancel = nullptr;  // set: the request fails soon
   bool too_large = false;
 };
 
@@ -65,7 +66,7 @@ std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user)
 
 int on_progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   auto& transfer = *static_cast<Transfer*>(user);
-  return transfer.observer && transfer.observer->cancel && transfer.observer->cancel->load() ? 1 : 0;
+  return transfer.cancel != nullptr && transfer.cancel->load() ? 1 : 0;
 }
 
 struct Answer {
@@ -88,6 +89,7 @@ Answer request(const std::string& url, Transfer& transfer) {
   curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, transfer.limits->connect_timeout_s);
   curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
   curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, transfer.limits->stall_timeout_s);
+  if (transfer.limits->total_timeout_s > 0) curl_easy_setopt(h, CURLOPT_TIMEOUT, transfer.limits->total_timeout_s);
   curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(transfer.limits->max_bytes));
   curl_easy_setopt(h, CURLOPT_USERAGENT, "Zub-Updater");
   curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, on_body);
@@ -154,9 +156,11 @@ bool is_allowed_url(const std::string& url) {
   return allowed;
 }
 
-std::variant<FetchedText, FetchFailure> fetch_text(const std::string& url, const FetchLimits& limits) {
+std::variant<FetchedText, FetchFailure> fetch_text(const std::string& url, const FetchLimits& limits,
+                                                   const std::atomic<bool>* cancel) {
   Transfer transfer;
   transfer.limits = &limits;
+  transfer.cancel = cancel;
   std::string body;
   transfer.sink = [&body](const char* data, std::size_t size) {
     body.append(data, size);
@@ -174,6 +178,7 @@ std::optional<std::string> download_file(const std::string& url, const std::file
   Transfer transfer;
   transfer.limits = &limits;
   transfer.observer = &observer;
+  transfer.cancel = observer.cancel;
   transfer.sink = [&out](const char* data, std::size_t size) { return std::fwrite(data, 1, size, out.get()) == size; };
   Answer answer = follow(url, transfer);
   if (answer.failure) return answer.failure;

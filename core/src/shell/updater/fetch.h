@@ -18,6 +18,7 @@ struct FetchLimits {
   int max_redirects = 5;
   long connect_timeout_s = 15;
   long stall_timeout_s = 30;  // fails when fewer than 1 byte/s arrive for this long
+  long total_timeout_s = 0;   // fails when the whole request takes longer; 0 for no limit
 };
 
 struct FetchedText {
@@ -32,7 +33,9 @@ struct FetchFailure {
 // True for https URLs, and for http URLs whose host is 127.0.0.1, ::1 or localhost.
 bool is_allowed_url(const std::string& url);
 
-std::variant<FetchedText, FetchFailure> fetch_text(const std::string& url, const FetchLimits& limits);
+// `cancel`, when given and set, makes the request fail within about a second (the app is quitting).
+std::variant<FetchedText, FetchFailure> fetch_text(const std::string& url, const FetchLimits& limits,
+                                                   const std::atomic<bool>* cancel = nullptr);
 
 struct DownloadObserver {
   std::function<void(std::optional<std::uint64_t> content_length)> started;  // once, before any chunk

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <random>
@@ -30,7 +31,7 @@ struct RemoveOnExit {
 
 // Points `link` at `target` atomically: a new link under a temporary name, renamed over it.
 std::optional<std::string> switch_link(const fs::path& link, const fs::path& target) {
-  const fs::path temporary = link.parent_path() / (".current-" + random_suffix());
+  const fs::path temporary = link.parent_path() / (".link-" + random_suffix());
   if (::symlink(target.c_str(), temporary.c_str()) != 0) return std::string("could not create the new link");
   if (::rename(temporary.c_str(), link.c_str()) != 0) {
     ::unlink(temporary.c_str());
@@ -77,11 +78,12 @@ std::optional<std::string> install_package(const InstalledLayout& layout, const 
   if (unpacked.empty()) return std::string("the package is empty");
   auto version = manifest_version(unpacked);
   if (!version) return std::string("the package has no readable manifest");
-  if (!same_version(*version, offered_version)) {
-    return "the package holds version " + *version + ", not the offered " + offered_version;
-  }
+  // The downgrade guard comes first: an older package is refused as such whatever it was offered as.
   if (!is_newer(*version, running_version)) {
     return "the package's version " + *version + " is not newer than the running " + running_version;
+  }
+  if (!same_version(*version, offered_version)) {
+    return "the package holds version " + *version + ", not the offered " + offered_version;
   }
   if (!fs::is_regular_file(unpacked / "zub", ec)) return std::string("the package has no zub executable");
 
@@ -99,11 +101,56 @@ std::optional<std::string> install_package(const InstalledLayout& layout, const 
   }
   fs::rename(unpacked, destination, ec);
   if (ec) return "could not move the new version into place: " + ec.message();
+  // The version being replaced becomes `previous` first, so the launcher always has one to
+  // fall back to once `current` names the new one.
+  const fs::path replaced = fs::read_symlink(layout.current(), ec);
+  if (!ec && !replaced.empty()) switch_link(layout.previous(), replaced);
   if (auto failure = switch_link(layout.current(), fs::path(*version))) {
     fs::remove_all(destination, ec);
     return failure;
   }
   return std::nullopt;
+}
+
+std::optional<std::string> mark_healthy(const InstalledLayout& layout, const std::string& version) {
+  const fs::path folder = layout.app_root / version;
+  if (version.empty() || version.front() == '.' || version.find('/') != std::string::npos || !fs::is_directory(folder)) {
+    return "no installed version " + version;
+  }
+  std::ofstream(folder / ".healthy") << "ok\n";
+  std::error_code ec;
+  fs::remove(folder / ".tries", ec);
+  if (!fs::exists(folder / ".healthy")) return "could not mark version " + version + " as healthy";
+  return std::nullopt;
+}
+
+std::vector<std::string> tidy_layout(const InstalledLayout& layout, const std::string& running_version,
+                                     fs::file_time_type::duration leftover_age) {
+  std::error_code ec;
+  std::vector<std::string> keep{running_version};
+  for (const fs::path& link : {layout.current(), layout.previous()}) {
+    if (auto target = fs::read_symlink(link, ec); !ec) keep.push_back(target.filename().string());
+  }
+  static constexpr std::string_view kLeftovers[] = {".download-", ".incoming-", ".replaced-", ".link-"};
+  const auto now = fs::file_time_type::clock::now();
+  std::vector<std::string> removed;
+  for (const auto& entry : fs::directory_iterator(layout.app_root, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (entry.is_symlink(ec) || std::find(keep.begin(), keep.end(), name) != keep.end()) continue;
+    bool remove = false;
+    if (name.front() == '.') {
+      const bool leftover = std::any_of(std::begin(kLeftovers), std::end(kLeftovers),
+                                        [&name](std::string_view prefix) { return name.rfind(prefix, 0) == 0; });
+      const auto changed = fs::last_write_time(entry.path(), ec);
+      remove = leftover && !ec && now - changed > leftover_age;
+    } else {
+      // Only folders that are installed versions: anything else here is not ours to delete.
+      remove = entry.is_directory(ec) && manifest_version(entry.path()).has_value();
+    }
+    if (!remove) continue;
+    if (fs::remove_all(entry.path(), ec) != static_cast<std::uintmax_t>(-1) && !ec) removed.push_back(name);
+  }
+  return removed;
 }
 
 }  // namespace zub::shell::updater

@@ -4,13 +4,18 @@
 //   <data>/zub/app/<version>/zub            the executable, with its UI embedded
 //   <data>/zub/app/<version>/manifest.json  {"version": "<version>"}
 //   <data>/zub/app/current -> <version>     switched atomically by an update
-//   ~/.local/bin/zub                        launcher: runs app/current/zub
+//   <data>/zub/app/previous -> <version>    the version an update replaced, kept for rollback
+//   <data>/zub/app/<version>/.healthy       written once that version has painted its main view
+//   ~/.local/bin/zub                        launcher: runs app/current/zub, or app/previous when
+//                                           current has not marked itself healthy in two tries
 //
 // User data (web storage, the sign-in token, logs) lives beside app/, never inside it.
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace zub::shell::updater {
 
@@ -18,6 +23,7 @@ struct InstalledLayout {
   std::filesystem::path app_root;  // <data>/zub/app
 
   std::filesystem::path current() const { return app_root / "current"; }
+  std::filesystem::path previous() const { return app_root / "previous"; }
   std::filesystem::path current_executable() const { return current() / "zub"; }
 };
 
@@ -35,5 +41,16 @@ std::optional<std::string> manifest_version(const std::filesystem::path& folder)
 // nullopt on success; otherwise why not, with `current` untouched.
 std::optional<std::string> install_package(const InstalledLayout& layout, const std::filesystem::path& package,
                                            const std::string& offered_version, const std::string& running_version);
+
+// Marks `version` as one that starts: the launcher then never falls back from it. To be called
+// once the version's main view has been painted.
+std::optional<std::string> mark_healthy(const InstalledLayout& layout, const std::string& version);
+
+// Tidies the layout at start: keeps the running version, `current` and `previous`, removes
+// every other version folder (each ~100 MB), and removes leftovers of interrupted updates
+// (downloads, unpacks, set-aside copies) older than `leftover_age`. Returns what it removed,
+// for the log; failures to remove are skipped, to be tried again next start.
+std::vector<std::string> tidy_layout(const InstalledLayout& layout, const std::string& running_version,
+                                     std::filesystem::file_time_type::duration leftover_age = std::chrono::hours(24));
 
 }  // namespace zub::shell::updater

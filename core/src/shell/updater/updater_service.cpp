@@ -94,7 +94,8 @@ std::variant<ordered_json, std::string> UpdaterService::check() {
     logger("updater")->info("Not checking for updates: {}", *disabled_);
     return ordered_json(nullptr);
   }
-  auto fetched = fetch_text(fill_endpoint(config_), FetchLimits{.max_bytes = 1024 * 1024});
+  // A check is small: it never holds up a quit (cancel) nor hangs on a slow server (time-out).
+  auto fetched = fetch_text(fill_endpoint(config_), FetchLimits{.max_bytes = 1024 * 1024, .total_timeout_s = 30}, &cancel_);
   if (auto* failure = std::get_if<FetchFailure>(&fetched)) return "update check failed: " + failure->message;
   const auto& answer = std::get<FetchedText>(fetched);
   const std::string platform = config_.target + "-" + config_.arch;

@@ -52,7 +52,8 @@ class UpdaterService {
   // installed; otherwise why not, with the installed app untouched. One at a time.
   std::optional<std::string> download_and_install(int rid, const std::function<void(nlohmann::ordered_json)>& emit);
 
-  // Makes a running download fail soon (the app is quitting).
+  // Makes a running check or download fail within about a second, and any later one at once
+  // (the app is quitting). Safe from any thread.
   void cancel() { cancel_ = true; }
 
  private:

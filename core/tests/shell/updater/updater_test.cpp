@@ -28,19 +28,30 @@ using testing::TempDir;
 
 constexpr const char* kRunning = "0.4.2";
 
-// Newer means numerically newer; one leading "v" is allowed; anything unparseable is refused.
-TEST(UpdaterVersion, ComparesNumerically) {
-  struct Case {
-    const char* offered;
-    const char* running;
-    bool newer;
-  } cases[] = {
-      {"0.10.0", "0.9.0", true},  {"0.9.0", "0.10.0", false}, {"1.0.0", "1.0.0", false}, {"v1.0.1", "1.0.0", true},
-      {"1.0", "1.0.0", false},    {"1.0.0.1", "1.0.0", true},   {"0.4.1", "0.4.2", false}, {"vv1.0.0", "0.1.0", false},
-      {"1.0.0-beta", "0.1", false}, {"", "0.1.0", false},       {"1..0", "0.1.0", false},  {"2.0.0", "garbage", false},
-      {" 2.0.0", "0.1.0", false}, {"99999999999.0", "0.1", false},
-  };
-  for (const auto& c : cases) EXPECT_EQ(is_newer(c.offered, c.running), c.newer) << c.offered << " vs " << c.running;
+// Semantic Versioning precedence, from the table the release service tests too: the app
+// never refuses what the service offers, nor takes what it would not.
+TEST(UpdaterVersion, OrdersVersionsAsTheReleaseServiceDoes) {
+  std::ifstream in(ZUB_VERSION_CASES);
+  ASSERT_TRUE(in) << "missing " << ZUB_VERSION_CASES;
+  const json table = json::parse(in);
+  for (const auto& row : table["ordered"]) {
+    const std::string a = row["a"];
+    const std::string b = row["b"];
+    const int order = row["order"];
+    auto pa = parse_version(a);
+    auto pb = parse_version(b);
+    ASSERT_TRUE(pa && pb) << a << " / " << b;
+    EXPECT_EQ(compare_versions(*pa, *pb), order) << a << " vs " << b;
+    EXPECT_EQ(compare_versions(*pb, *pa), -order) << b << " vs " << a;
+    EXPECT_EQ(is_newer(a, b), order > 0) << a << " vs " << b;
+    EXPECT_EQ(same_version(a, b), order == 0) << a << " vs " << b;
+  }
+  for (const auto& text : table["invalid"]) {
+    EXPECT_FALSE(parse_version(text.get<std::string>())) << text;
+    EXPECT_FALSE(is_newer(text.get<std::string>(), "0.1.0")) << text;
+  }
+  EXPECT_TRUE(is_pre_release("0.5.0-beta.1"));
+  EXPECT_FALSE(is_pre_release("0.5.0+build.1"));
 }
 
 // Entry names: relative, no "..", no empty parts; "./" and a trailing "/" are fine.
@@ -169,6 +180,8 @@ TEST(UpdaterCheck, ReadsTheReleaseEndpoint) {
       {"missing platform", 200, R"({"version":"0.5.0","platforms":{"darwin-aarch64":{"url":"u","signature":"s"}}})",
        kRunning, "failed to deserialize update response: the release has no entry for the platform `linux-x86_64`"},
       {"top-level url", 200, R"({"version":"0.5.0","url":"https://x/p","signature":"s"})", kRunning, "offer 0.5.0"},
+      {"pre-release over its older release", 200, description("0.5.0-beta.1", "https://x/p.tar.gz", "c2ln"), kRunning,
+       "offer 0.5.0-beta.1"},
       {"no version", 200, R"({"url":"https://x/p","signature":"s"})", kRunning,
        "failed to deserialize update response: missing field `version`"},
   };
@@ -356,7 +369,7 @@ TEST_F(UpdaterInstall, BadPackagesKeepCurrent) {
       {"dotdot", "The update could not be installed: the package holds an unsafe path"},
       {"device", "The update could not be installed: the package holds a link, device or other special entry"},
       {"mislabelled", "The update could not be installed: the package holds version 0.6.0, not the offered 0.5.0"},
-      {"downgrade", "The update could not be installed: the package holds version 0.4.1, not the offered 0.5.0"},
+      {"downgrade", "The update could not be installed: the package's version 0.4.1 is not newer than the running 0.4.2"},
       {"renamed", "The update could not be installed: the package holds an unsafe path"},
   };
   const auto before = app.listing();
@@ -402,6 +415,19 @@ TEST_F(UpdaterInstall, IncompleteDownloadsFail) {
     EXPECT_EQ(result->rfind(failure, 0), 0u) << *result;
     EXPECT_EQ(app.current(), kRunning);
   }
+}
+
+// Quitting cancels a check that is waiting on a slow server, instead of waiting it out.
+TEST_F(UpdaterInstall, QuitCancelsACheckInFlight) {
+  server.set("/api/releases/linux/x86_64/0.4.2", {200, description("0.5.0", server.url("/p.tar.gz"), "c2ln"), /*hold_body_=*/true});
+  UpdaterService updater(config_for(server.url("/api/releases/{{target}}/{{arch}}/{{current_version}}"), public_key_, app));
+  auto check = std::async(std::launch::async, [&] { return updater.check(); });
+  ASSERT_TRUE(server.wait_for_request("/api/releases/linux/x86_64/0.4.2"));
+  updater.cancel();
+  auto result = check.get();
+  ASSERT_TRUE(std::holds_alternative<std::string>(result));
+  EXPECT_NE(std::get<std::string>(result).find("cancelled"), std::string::npos) << std::get<std::string>(result);
+  server.release();
 }
 
 // While a download runs, a check leaves it alone and a second install is refused.

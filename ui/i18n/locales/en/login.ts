@@ -36,4 +36,10 @@ export const login = {
     and: "and",
     privacy: "Privacy Policy",
   },
+  accountSwitch: {
+    title: "Switch to {{email}}?",
+    description: "A sign-in from your browser is for {{email}}. You are signed in as {{current}}. Calls you record after switching are saved to {{email}}.",
+    stay: "Stay signed in as {{current}}",
+    confirm: "Switch account",
+  },
 };

@@ -38,4 +38,10 @@ export const login: SameKeysAs<typeof english> = {
     and: "y",
     privacy: "Política de Privacidad",
   },
+  accountSwitch: {
+    title: "¿Cambiar a {{email}}?",
+    description: "Un inicio de sesión desde tu navegador es para {{email}}. Has iniciado sesión como {{current}}. Las llamadas que grabes después de cambiar se guardarán en {{email}}.",
+    stay: "Seguir como {{current}}",
+    confirm: "Cambiar de cuenta",
+  },
 };
