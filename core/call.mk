@@ -15,10 +15,11 @@ core-test-sanitizers:
 # Google Benchmark programs; they print figures and assert nothing.
 core-bench:
 	cd core && cmake --preset bench >/dev/null
-	cd core && cmake --build --preset bench -j2 --target audio_bench event_stream_bench stream_latency_bench
+	cd core && cmake --build --preset bench -j2 --target audio_bench event_stream_bench stream_latency_bench journal_bench
 	build/bench/bench/audio_bench
 	build/bench/bench/event_stream_bench
 	build/bench/bench/stream_latency_bench
+	build/bench/bench/journal_bench
 
 # Each libFuzzer target for FUZZ_SECONDS, starting from the seeds in core/fuzz/corpus.
 core-fuzz:

@@ -65,11 +65,11 @@ async function invoke(command: string, args?: unknown): Promise<Result> {
 }
 
 describe("a live call", () => {
-  it("lists the test microphone as the default input", async () => {
+  it("lists the test microphone as the default input, and not the speakers' monitor", async () => {
     const devices = await invoke("get_audio_devices");
     expect(devices.ok).toBe(true);
-    // The audio layer names PulseAudio sources by their description.
-    expect(devices.value).toEqual(expect.arrayContaining([{ id: "Monitor of Null Output", name: "Monitor of Null Output", is_default: true }]));
+    // A source is identified by the sound server's unique name and shown by its description.
+    expect(devices.value).toEqual([{ id: "mic.monitor", name: "Monitor of Null Output", is_default: true }]);
   });
 
   it("starts with a fresh session: connecting, the call's record, connected, and the microphone open", async () => {

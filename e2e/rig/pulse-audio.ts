@@ -1,5 +1,7 @@
-// A private PulseAudio (scripts/pulse-rig) whose default source is the monitor of a null
-// sink: what a flow plays into the sink is what the app hears from its microphone.
+// A private PulseAudio (scripts/pulse-rig) whose default source is the monitor of the null
+// sink "mic": what a flow plays into that sink is what the app hears from its microphone.
+// A second null sink, "speaker", is the default output; its monitor is not the default
+// source, so a capture that records an output's monitor hears nothing and fails the flow.
 //
 //   const pulse = await startPulseAudio();
 //   startRig({ env: pulse.clientEnv });

@@ -48,7 +48,8 @@ export function createVoice(clientEnv: Record<string, string>): Voice {
       // paplay drains its stream before it exits, so its exit is when the sink has played it all.
       // It keeps PulseAudio's default buffer: a low latency here lets a busy machine starve the
       // sink and cut gaps into the speech, which the recogniser then mishears.
-      await run("paplay", [path], { env: { ...process.env, ...clientEnv, PULSE_LATENCY_MSEC: undefined } });
+      // Into the microphone's sink by name: the default output is the speakers.
+      await run("paplay", ["--device=mic", path], { env: { ...process.env, ...clientEnv, PULSE_LATENCY_MSEC: undefined } });
       return { startedAt, endedAt: Date.now(), seconds };
     },
     close() {

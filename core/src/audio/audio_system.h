@@ -9,7 +9,7 @@
 //   auto stream = device->build_input_stream(*config, on_data, on_error);
 //   stream.value()->play();                                   // destroying it stops capture
 //
-// The RtAudio backend lives in audio/rtaudio/, an in-process fake in audio/fake/.
+// The GStreamer backend lives in audio/gst/, an in-process fake in audio/fake/.
 
 #include <cstdint>
 #include <functional>
@@ -73,7 +73,13 @@ class AudioDevice {
  public:
   virtual ~AudioDevice() = default;
   virtual bool has_input() const = 0;
+  // What people read in the device list.
   virtual AudioResult<std::string> name() const = 0;
+  // What identifies the device for a later start: unique on the host (two outputs can
+  // share a display name). Audio systems without such a name use the display name.
+  virtual AudioResult<std::string> id() const { return name(); }
+  // The monitor of an output: what the desktop plays, not a microphone.
+  virtual bool is_monitor() const { return false; }
   virtual AudioResult<InputConfig> default_input_config() const = 0;
   // Builds a stream for `config` that delivers samples in `config.format`.
   virtual AudioResult<std::unique_ptr<InputStream>> build_input_stream(const InputConfig& config,

@@ -9,13 +9,16 @@
 #include <memory>
 #include <optional>
 
-#include "audio/rtaudio/rtaudio_system.h"
+#include "audio/gst/gst_audio_system.h"
+#include "audio/source_choice.h"
 #include "call/audio_queue.h"
 #include "call/call_events.h"
 #include "call/call_log.h"
 #include "call/call_state.h"
 #include "call/capture_thread.h"
 #include "call/error.h"
+#include "call/journal.h"
+#include "call/journal_commands.h"
 #include "call/rfc3339.h"
 #include "call/streaming_task.h"
 #include "call/transcript.h"
@@ -46,25 +49,68 @@ std::shared_ptr<CallState> call_state(CommandContext& ctx) {
 
 struct ChosenDevice {
   audio::DevicePtr device;
-  std::string name;  // empty when the name cannot be read
+  std::string id;  // empty when it cannot be read
 };
 
-// start_call's device choice: the named input, or the default one.
+std::string id_of(const audio::AudioDevice& device) {
+  auto id = device.id();
+  return id ? *id : std::string();
+}
+
+// start_call's device choice: the named input, or the default one. A chosen microphone
+// that has gone (unplugged since it was picked in settings) gives way to the default
+// rather than failing the call.
 std::variant<ChosenDevice, Error> choose_device(audio::AudioHost& host, const std::optional<std::string>& device_id) {
-  if (!device_id) {
-    audio::DevicePtr device = host.default_input_device();
-    if (!device) return Error::no_audio_devices();
-    auto name = device->name();
-    return ChosenDevice{device, name ? *name : std::string()};
+  if (device_id) {
+    auto devices = host.devices();
+    if (!devices) return Error::audio(devices.error());
+    for (const audio::DevicePtr& device : *devices) {
+      if (!device->has_input()) continue;
+      auto id = device->id();
+      if (id && *id == *device_id) return ChosenDevice{device, *id};
+    }
   }
-  auto devices = host.devices();
-  if (!devices) return Error::audio(devices.error());
-  for (const audio::DevicePtr& device : *devices) {
-    if (!device->has_input()) continue;
-    auto name = device->name();
-    if (name && *name == *device_id) return ChosenDevice{device, *name};
+  audio::DevicePtr device = host.default_input_device();
+  if (!device) {
+    if (device_id) return Error::audio("Device not found: " + *device_id);
+    return Error::no_audio_devices();
   }
-  return Error::audio("Device not found: " + *device_id);
+  if (device_id) call_log().warn("Chosen microphone is gone: {}; recording the default microphone", *device_id);
+  return ChosenDevice{device, id_of(*device)};
+}
+
+// The stream's journal, opened before the workers start. A journal that cannot be opened
+// does not stop the call: the page hears about it once and the call goes on.
+std::shared_ptr<CallJournal> open_stream_journal(CallState& state, CommandContext& ctx, const JournalArgs& args,
+                                                 const ActiveCall& call) {
+  auto report = [events = &ctx.events](const std::string& message) {
+    try {
+      events->emit(kCallEventChannel, journal_error_event(message));
+    } catch (const std::exception&) {
+      // A failed emit is ignored.
+    }
+  };
+  auto opened = state.journals->open_call(args.account, args.key, report);
+  if (auto* error = std::get_if<std::string>(&opened)) {
+    call_log().error("Failed to write the call journal: {}", *error);
+    report(*error);
+    return nullptr;
+  }
+  auto journal = std::get<std::shared_ptr<CallJournal>>(std::move(opened));
+  journal->header({call.session_id, call.started_at, args.offset_secs, args.language}, call.started_at);
+  return journal;
+}
+
+// The audio a dropped stream of this same call left behind, if it dropped lately.
+std::optional<ReplayCarry> take_replay(CallState& state, const JournalArgs& args) {
+  std::optional<ReplayCarry> carry;
+  {
+    std::lock_guard lock(state.replay_carry->mutex);
+    carry.swap(state.replay_carry->value);
+  }
+  if (!carry || carry->account != args.account || carry->key != args.key) return std::nullopt;
+  if (state.clock->steady_now() - carry->dropped_at > kReplayWindow) return std::nullopt;
+  return carry;
 }
 
 asio::awaitable<CommandOutcome> start_call(nlohmann::json args, CommandContext ctx) {
@@ -79,6 +125,12 @@ asio::awaitable<CommandOutcome> start_call(nlohmann::json args, CommandContext c
       co_return CommandOutcome::error("invalid args `deviceId` for command `start_call`: expected a string or null");
     }
     device_id = device->get<std::string>();
+  }
+  std::optional<JournalArgs> journal_args;
+  if (const auto journal = args.find("journal"); journal != args.end() && !journal->is_null()) {
+    auto parsed = parse_journal_args(*journal);
+    if (auto* error = std::get_if<std::string>(&parsed)) co_return CommandOutcome::error(*error);
+    journal_args = std::get<JournalArgs>(std::move(parsed));
   }
 
   {
@@ -100,6 +152,15 @@ asio::awaitable<CommandOutcome> start_call(nlohmann::json args, CommandContext c
   call.sample_rate = config->sample_rate;
   call.channels = config->channels;
 
+  std::optional<ReplayCarry> replay;
+  if (journal_args) {
+    call.journal = open_stream_journal(*state, ctx, *journal_args, call);
+    replay = take_replay(*state, *journal_args);
+  } else {
+    std::lock_guard lock(state->replay_carry->mutex);
+    state->replay_carry->value.reset();  // a call without a journal is never a reconnect
+  }
+
   {
     // Stored before any worker starts, so the streaming task's clean-up can never miss
     // it, and checked again: a concurrent start_call may have stored its call meanwhile,
@@ -114,8 +175,8 @@ asio::awaitable<CommandOutcome> start_call(nlohmann::json args, CommandContext c
   auto strand = asio::make_strand(ctx.executor);
   auto queue = std::make_shared<AudioQueue>(strand);
 
-  CaptureParams capture{state->audio,  device.name,      queue,          call.stop_flag,
-                        call.paused,   call.sample_rate, call.channels, state->timings};
+  CaptureParams capture{state->audio, device.id,        queue,         call.stop_flag, call.paused,
+                        call.capture_failure, call.sample_rate, call.channels, state->timings};
   const bool capturing =
       state->start_capture ? state->start_capture(std::move(capture)) : start_capture_thread(std::move(capture));
   if (!capturing) {
@@ -139,6 +200,24 @@ asio::awaitable<CommandOutcome> start_call(nlohmann::json args, CommandContext c
   stream.audio = queue;
   stream.stop_flag = call.stop_flag;
   stream.segment_count = call.segment_count;
+  stream.capture_failure = call.capture_failure;
+  stream.clock = state->clock;
+  if (journal_args) {
+    stream.journal = call.journal;
+    stream.journal_account = journal_args->account;
+    stream.journal_key = journal_args->key;
+    stream.carry_out = state->replay_carry;
+    stream.timeline.offset_secs = journal_args->offset_secs;
+    if (replay) {
+      double replay_secs = 0;
+      for (const auto& chunk : replay->audio) replay_secs += static_cast<double>(chunk.size()) / kPcmBytesPerSecond;
+      stream.timeline.replay_secs = replay_secs;
+      stream.timeline.replay_from_secs = replay->audio_from_secs;
+      stream.timeline.final_until_secs = replay->final_until_secs;
+      stream.replay = std::move(replay->audio);
+      call_log().info("Replaying {:.1f}s of audio the dropped stream did not confirm", replay_secs);
+    }
+  }
   stream.slot = state->active_call;
   stream.timings = state->timings;
   asio::co_spawn(strand, run_streaming_task(std::move(stream)), asio::detached);
@@ -159,6 +238,10 @@ asio::awaitable<CommandOutcome> pause_call(nlohmann::json, CommandContext ctx) {
     call->paused_at->value = state->clock->steady_now();
   }
   call_log().info("Call paused: {}", call->session_id);
+  if (call->journal) {
+    call->journal->marker("pause", format_rfc3339(state->clock->now()));
+    call->journal->sync();  // a pause may be the last thing before the machine sleeps
+  }
   emit(ctx, "paused");
   co_return CommandOutcome::ok(nullptr);
 }
@@ -180,6 +263,7 @@ asio::awaitable<CommandOutcome> resume_call(nlohmann::json, CommandContext ctx) 
   }
   call->paused->store(false);
   call_log().info("Call resumed: {}", call->session_id);
+  if (call->journal) call->journal->marker("resume", format_rfc3339(state->clock->now()));
   emit(ctx, "resumed");
   co_return CommandOutcome::ok(nullptr);
 }
@@ -221,20 +305,25 @@ asio::awaitable<CommandOutcome> stop_call(nlohmann::json, CommandContext ctx) {
   co_return resolve(call_result_json(call->session_id, duration_secs, segments));
 }
 
+// Outputs' monitors are left out: picking one records what the desktop plays, not the
+// user. The one exception is a monitor the desktop itself made its default source.
 asio::awaitable<CommandOutcome> get_audio_devices(nlohmann::json, CommandContext ctx) {
   auto state = call_state(ctx);
   auto host = state->audio->default_host();
-  std::optional<std::string> default_name;
+  std::optional<std::string> default_id;
   if (auto device = host->default_input_device()) {
-    if (auto name = device->name()) default_name = *name;
+    if (auto id = device->id()) default_id = *id;
   }
   ordered_json list = ordered_json::array();
   if (auto devices = host->devices()) {
     for (const audio::DevicePtr& device : *devices) {
       if (!device->has_input()) continue;
+      auto id = device->id();
       auto name = device->name();
-      if (!name) continue;
-      list.push_back(audio_device_json(*name, default_name && *name == *default_name));
+      if (!id || !name) continue;
+      const bool is_default = default_id && *id == *default_id;
+      if (!audio::offered_as_microphone({*id, device->is_monitor(), is_default})) continue;
+      list.push_back(audio_device_json(*id, *name, is_default));
     }
   }
   if (list.empty()) co_return reject(Error::no_audio_devices());
@@ -245,7 +334,7 @@ asio::awaitable<CommandOutcome> get_audio_devices(nlohmann::json, CommandContext
 
 bool register_call_state(shell::StateRegistry& registry) {
   auto state = std::make_shared<CallState>();
-  state->audio = audio::make_rtaudio_system();
+  state->audio = audio::make_gst_audio_system();
   return registry.manage(std::move(state));
 }
 
@@ -256,6 +345,7 @@ void register_call_commands(shell::CommandTable& table) {
   table.add("resume_call", resume_call);
   // Listing devices can block on the audio server, so it never runs beside the streaming tasks.
   table.add_blocking("get_audio_devices", get_audio_devices);
+  register_journal_commands(table);
 }
 
 bool call_in_progress(shell::StateRegistry& registry) {

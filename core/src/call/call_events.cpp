@@ -19,6 +19,13 @@ ordered_json error_event(const std::string& message) {
 }
 
 ordered_json transcript_event(const TranscriptSegment& segment) {
+  ordered_json event;
+  event["type"] = "transcript";
+  event["segment"] = segment_json(segment);
+  return event;
+}
+
+ordered_json segment_json(const TranscriptSegment& segment) {
   ordered_json body;
   body["id"] = segment.id;
   body["text"] = segment.text;
@@ -27,10 +34,7 @@ ordered_json transcript_event(const TranscriptSegment& segment) {
   body["confidence"] = finite_or_null(segment.confidence);
   body["start_time"] = finite_or_null(segment.start_time);
   body["end_time"] = finite_or_null(segment.end_time);
-  ordered_json event;
-  event["type"] = "transcript";
-  event["segment"] = std::move(body);
-  return event;
+  return body;
 }
 
 ordered_json call_session_json(const std::string& id, const std::string& started_at, std::uint32_t sample_rate,
@@ -51,9 +55,9 @@ ordered_json call_result_json(const std::string& session_id, double duration_sec
   return result;
 }
 
-ordered_json audio_device_json(const std::string& name, bool is_default) {
+ordered_json audio_device_json(const std::string& id, const std::string& name, bool is_default) {
   ordered_json device;
-  device["id"] = name;
+  device["id"] = id;
   device["name"] = name;
   device["is_default"] = is_default;
   return device;

@@ -18,10 +18,12 @@ inline constexpr const char* kCallEventChannel = "call-event";
 ordered_json simple_event(const char* type);  // {"type":"connecting"} and the other data-less variants
 ordered_json error_event(const std::string& message);
 ordered_json transcript_event(const TranscriptSegment& segment);
+ordered_json segment_json(const TranscriptSegment& segment);  // the event's `segment` object
 
 ordered_json call_session_json(const std::string& id, const std::string& started_at, std::uint32_t sample_rate,
                                std::uint16_t channels);
 ordered_json call_result_json(const std::string& session_id, double duration_secs, std::uint64_t segments);
-ordered_json audio_device_json(const std::string& name, bool is_default);
+// `id` identifies the device for start_call; `name` is what people read.
+ordered_json audio_device_json(const std::string& id, const std::string& name, bool is_default);
 
 }  // namespace zub::call

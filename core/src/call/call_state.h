@@ -16,6 +16,7 @@
 
 #include "audio/audio_system.h"
 #include "call/clock.h"
+#include "call/replay.h"
 
 namespace zub::call {
 
@@ -28,6 +29,8 @@ struct Locked {
 
 using SharedFlag = std::shared_ptr<std::atomic<bool>>;
 
+class CallJournal;
+
 struct ActiveCall {
   std::string session_id;
   std::string started_at;
@@ -39,6 +42,11 @@ struct ActiveCall {
   std::shared_ptr<Locked<std::uint64_t>> segment_count = std::make_shared<Locked<std::uint64_t>>();
   std::shared_ptr<Locked<std::int64_t>> paused_total_ms = std::make_shared<Locked<std::int64_t>>();
   std::shared_ptr<Locked<std::optional<SteadyTime>>> paused_at = std::make_shared<Locked<std::optional<SteadyTime>>>();
+  // Why the microphone could not be opened, set once by the capture thread before it sets
+  // stop_flag; the streaming task reports it as the call's error. Taken alone.
+  std::shared_ptr<Locked<std::optional<std::string>>> capture_failure =
+      std::make_shared<Locked<std::optional<std::string>>>();
+  std::shared_ptr<CallJournal> journal;  // empty when the page asked for no journal
 };
 
 // Holds at most one call. Commands and the streaming task's clean-up are its only users.
@@ -58,9 +66,11 @@ struct CallTimings {
 };
 
 struct CaptureParams;
+class JournalStore;
 
 // The engine's state, registered once with the shell.
 struct CallState {
+  CallState();  // journals under the user's data folder
   std::shared_ptr<CallSlot> active_call = std::make_shared<CallSlot>();
   std::shared_ptr<audio::AudioSystem> audio;
   std::shared_ptr<Clock> clock = std::make_shared<SystemClock>();
@@ -68,6 +78,11 @@ struct CallState {
   // Starts a call's capture thread; false when the thread could not be started. Empty: the
   // real detached thread (tests put a failing starter here).
   std::function<bool(CaptureParams)> start_capture;
+  // Call journals, one folder per account; tests point it at a temporary folder.
+  std::shared_ptr<JournalStore> journals;
+  // Audio a dropped stream left for the next stream of its call. Taken alone.
+  std::shared_ptr<Locked<std::optional<ReplayCarry>>> replay_carry =
+      std::make_shared<Locked<std::optional<ReplayCarry>>>();
 };
 
 }  // namespace zub::call

@@ -27,14 +27,14 @@ struct CaptureShared {
   std::vector<float> scratch;  // 16-bit input converted to float, reused between buffers
 };
 
-DevicePtr find_device(audio::AudioHost& host, const std::string& name) {
+DevicePtr find_device(audio::AudioHost& host, const std::string& name) {  // name: the device id
   if (!name.empty()) {
     auto devices = host.devices();
     if (devices) {
       for (const DevicePtr& device : *devices) {
         if (!device->has_input()) continue;
-        auto device_name = device->name();
-        if (device_name && *device_name == name) return device;
+        auto id = device->id();
+        if (id && *id == name) return device;
       }
     }
   }
@@ -83,6 +83,17 @@ class DropReporter {
   std::chrono::steady_clock::time_point last_log_{};
 };
 
+// A call without a microphone would record silence for as long as the user lets it run:
+// end it, and let the streaming task say why.
+void end_call_without_microphone(const CaptureParams& params, const std::string& cause) {
+  if (params.failure) {
+    std::lock_guard lock(params.failure->mutex);
+    params.failure->value = "Could not open the microphone (" + cause +
+                            "). Check that it is plugged in and not in use by another app, then start the call again.";
+  }
+  params.stop_flag->store(true);
+}
+
 }  // namespace
 
 void run_capture(CaptureParams params) {
@@ -90,16 +101,19 @@ void run_capture(CaptureParams params) {
   DevicePtr device = find_device(*host, params.device_name);
   if (!device) {
     call_log().error("Audio device not found");
+    end_call_without_microphone(params, "no microphone found");
     return;
   }
   auto config = device->default_input_config();
   if (!config) {
     call_log().error("Failed to get audio config: {}", config.error());
+    end_call_without_microphone(params, config.error());
     return;
   }
   auto shared = std::make_shared<CaptureShared>(params.sample_rate, params.channels);
   if (config->format == SampleFormat::Other) {
     call_log().error("Unsupported sample format");
+    end_call_without_microphone(params, "unsupported sample format");
     return;
   }
   auto on_data = [shared, queue = params.queue, stop_flag = params.stop_flag,
@@ -110,10 +124,12 @@ void run_capture(CaptureParams params) {
   auto stream = device->build_input_stream(*config, on_data, on_error);
   if (!stream) {
     call_log().error("Failed to build audio stream");
+    end_call_without_microphone(params, stream.error());
     return;
   }
   if (auto played = stream.value()->play(); !played) {
     call_log().error("Failed to start audio stream: {}", played.error());
+    end_call_without_microphone(params, played.error());
     return;
   }
   call_log().info("Audio capture started");

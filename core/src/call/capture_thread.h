@@ -1,12 +1,14 @@
 #pragma once
 // The per-call capture thread: opens the microphone, feeds the real-time callback's
 // audio through an AudioChunker into the audio queue, and when the call's stop flag is
-// set flushes the last partial chunk and closes the device. It only logs; the UI never
-// hears from it.
+// set flushes the last partial chunk and closes the device. It only logs; a microphone
+// that cannot be opened ends the call through `failure` and stop_flag, and the streaming
+// task tells the UI.
 
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "audio/audio_system.h"
@@ -17,10 +19,12 @@ namespace zub::call {
 
 struct CaptureParams {
   std::shared_ptr<audio::AudioSystem> audio;
-  std::string device_name;  // empty: the default input
+  std::string device_name;  // the device id; empty: the default input
   std::shared_ptr<AudioQueue> queue;
   SharedFlag stop_flag;
   SharedFlag paused;
+  // Filled when the microphone cannot be opened; the thread then sets stop_flag to end the call.
+  std::shared_ptr<Locked<std::optional<std::string>>> failure;
   std::uint32_t sample_rate = 0;  // as start_call read them; the chunker converts with these
   std::uint16_t channels = 0;
   CallTimings timings;

@@ -17,6 +17,7 @@
 #include "call/call_events.h"
 #include "call/call_log.h"
 #include "call/event_stream.h"
+#include "call/rfc3339.h"
 #include "call/transcript.h"
 #include "call/watchdog.h"
 #include "call/ws_connection.h"
@@ -43,6 +44,12 @@ void emit(const StreamingTaskParams& params, const ordered_json& payload) {
   } catch (const std::exception&) {
     // A failed emit changes nothing for the stream.
   }
+}
+
+std::string journal_now() { return format_rfc3339(std::chrono::system_clock::now()); }
+
+void journal_error(const StreamingTaskParams& params, const std::string& text) {
+  if (params.journal) params.journal->marker("error", journal_now(), text);
 }
 
 // Reads messages for as long as the connection lasts and queues them for the loop. A
@@ -82,6 +89,12 @@ class StreamSession {
     asio::co_spawn(executor, read_messages(connection_, inbox), asio::detached);
     asio::steady_timer tick(executor);
     bool leave = false;
+    // What the dropped stream before this one never got confirmed goes first.
+    for (audio::PcmBytes& chunk : params_.replay) {
+      if (leave) break;
+      leave = co_await send_chunk(std::move(chunk)) != SendOutcome::Sent;
+    }
+    params_.replay.clear();
     while (!leave) {
       tick.expires_after(params_.timings.tick);
       // Whichever of the three is ready first; the others are cancelled, but anything
@@ -96,7 +109,7 @@ class StreamSession {
         if (source == 0 && !tick_ec) {
           leave = params_.stop_flag->load();
         } else if (source == 1 && !audio_ec) {
-          leave = co_await send_chunk(chunk) != SendOutcome::Sent;
+          leave = co_await send_chunk(std::move(chunk)) != SendOutcome::Sent;
         } else if (source == 2 && !inbox_ec) {
           leave = handle(message);
         }
@@ -105,9 +118,23 @@ class StreamSession {
     inbox->close();
   }
 
+  // What this stream leaves for the next one when it drops.
+  ReplayCarry carry() {
+    ReplayCarry out;
+    out.account = params_.journal_account;
+    out.key = params_.journal_key;
+    out.audio_from_secs = params_.timeline.to_call(kept_.start_secs());
+    out.audio = kept_.take();
+    out.final_until_secs = std::max(last_final_secs_, params_.timeline.final_until_secs);
+    return out;
+  }
+
  private:
-  asio::awaitable<SendOutcome> send_chunk(const audio::PcmBytes& chunk) {
+  asio::awaitable<SendOutcome> send_chunk(audio::PcmBytes chunk) {
     const Bytes message = encode_audio_event(chunk);
+    // Kept before the send: audio written into a connection that is already failing is
+    // exactly what the next stream must hear again.
+    if (params_.carry_out) kept_.add(std::move(chunk));
     auto executor = co_await asio::this_coro::executor;
     auto watchdog = std::make_shared<Watchdog>(executor, params_.stop_flag, params_.timings.send_timeout,
                                                params_.timings.tick, [connection = connection_] {
@@ -144,7 +171,7 @@ class StreamSession {
         if (!payload) return false;
         auto event = parse_transcript_event(*payload);
         if (!event) return false;
-        for (const TranscriptSegment& segment : processor_.process(*event)) emit(params_, transcript_event(segment));
+        for (TranscriptSegment& segment : processor_.process(*event)) deliver(std::move(segment));
         return false;
       }
       case ServerMessage::Kind::Text:
@@ -153,6 +180,7 @@ class StreamSession {
           return false;
         }
         emit(params_, error_event(scrub_url(message.data, params_.url)));
+        journal_error(params_, scrub_url(message.data, params_.url));
         return true;
       case ServerMessage::Kind::Close:
         return true;
@@ -160,16 +188,68 @@ class StreamSession {
         const std::string text = scrub_url(message.data, params_.url);
         call_log().error("WebSocket error: {}", text);
         emit(params_, error_event(text));
+        journal_error(params_, text);
         return true;
       }
     }
     return true;
   }
 
+  // Drops what repeats an earlier final, moves replayed times to where they were said,
+  // and journals and emits the rest.
+  void deliver(TranscriptSegment segment) {
+    const StreamTimeline& timeline = params_.timeline;
+    // Only the previous stream's finals are judged by time; this stream's own results
+    // are emitted as they come, repeated finals included.
+    if (timeline.repeats_final(segment.end_time)) return;
+    if (segment.is_final && segment.end_time > 0) {
+      kept_.final_until(segment.end_time);
+      last_final_secs_ = std::max(last_final_secs_, timeline.to_call(segment.end_time));
+    }
+    if (timeline.replay_secs > 0) {
+      segment.start_time = timeline.to_page(segment.start_time);
+      segment.end_time = timeline.to_page(segment.end_time);
+    }
+    if (params_.journal) params_.journal->segment(params_.session_id, segment);
+    emit(params_, transcript_event(segment));
+  }
+
   StreamingTaskParams& params_;
   std::shared_ptr<WsConnection> connection_;
   TranscriptProcessor processor_;
+  ReplayBuffer kept_;
+  double last_final_secs_ = -1;  // call time of this stream's latest final end
 };
+
+// Leaves audio for a reconnect of the same call (see replay.h).
+void keep_for_next_stream(const StreamingTaskParams& params, std::vector<audio::PcmBytes> audio,
+                          std::optional<double> from_secs = std::nullopt, std::optional<double> final_until = std::nullopt) {
+  if (!params.carry_out) return;
+  ReplayCarry carry;
+  carry.account = params.journal_account;
+  carry.key = params.journal_key;
+  carry.audio = std::move(audio);
+  // A stream that never connected passes on what it was given, with the times it was given.
+  carry.audio_from_secs = from_secs.value_or(params.timeline.replay_from_secs);
+  carry.final_until_secs = final_until.value_or(params.timeline.final_until_secs);
+  carry.dropped_at = params.clock ? params.clock->steady_now() : SteadyTime{};
+  std::lock_guard lock(params.carry_out->mutex);
+  params.carry_out->value = std::move(carry);
+}
+
+// When the call ends because the microphone could not be opened, the UI hears why before
+// `stopped`, exactly as after a failed stream.
+void report_capture_failure(const StreamingTaskParams& params) {
+  if (!params.capture_failure) return;
+  std::optional<std::string> failure;
+  {
+    std::lock_guard lock(params.capture_failure->mutex);
+    failure = params.capture_failure->value;
+  }
+  if (!failure) return;
+  emit(params, error_event("Audio error: " + *failure));
+  journal_error(params, "Audio error: " + *failure);
+}
 
 // Ends the call this task belongs to, unless the slot already holds another call (or none).
 void clear_slot(const StreamingTaskParams& params) {
@@ -192,6 +272,7 @@ asio::awaitable<void> stream(StreamingTaskParams& params, Reported& reported) {
     const std::string text = "The streaming URL is not a valid ws:// or wss:// URL";
     call_log().error("Failed to connect to AWS Transcribe: {}", text);
     emit(params, error_event(text));
+    journal_error(params, text);
     co_return;
   }
   call_log().debug("Connecting to {}", url->redacted());
@@ -200,10 +281,13 @@ asio::awaitable<void> stream(StreamingTaskParams& params, Reported& reported) {
     const std::string text = scrub_url(failure->text, params.url);
     call_log().error("Failed to connect to AWS Transcribe: {}", text);
     emit(params, error_event(text));
+    journal_error(params, text);
+    keep_for_next_stream(params, std::move(params.replay));
     co_return;
   }
   if (std::holds_alternative<ConnectStopped>(outcome)) {
     // Stopped before the service answered: the call ends as after any stop.
+    report_capture_failure(params);
     emit(params, simple_event("stopped"));
     co_return;
   }
@@ -219,7 +303,13 @@ asio::awaitable<void> stream(StreamingTaskParams& params, Reported& reported) {
 
   StreamSession session(params, connection);
   co_await session.run();
+  if (!params.stop_flag->load() && params.carry_out) {
+    // The stream dropped on its own: the next stream of this call hears what it missed.
+    ReplayCarry carry = session.carry();
+    keep_for_next_stream(params, std::move(carry.audio), carry.audio_from_secs, carry.final_until_secs);
+  }
 
+  report_capture_failure(params);
   emit(params, simple_event("stopped"));
   reported.stopped = true;
   params.audio->close();  // discards what is left; a capture thread waiting for room goes on
@@ -227,6 +317,15 @@ asio::awaitable<void> stream(StreamingTaskParams& params, Reported& reported) {
 }
 
 }  // namespace
+
+// The journal's end of this stream: the partials that never became final, a stop marker,
+// and an fsync, so what was said is on disk before the call is gone.
+void close_journal(const StreamingTaskParams& params) {
+  if (!params.journal) return;
+  params.journal->write_partials();
+  params.journal->marker("stop", journal_now());
+  params.journal->sync();
+}
 
 asio::awaitable<void> run_streaming_task(StreamingTaskParams params) {
   Reported reported;
@@ -236,6 +335,7 @@ asio::awaitable<void> run_streaming_task(StreamingTaskParams params) {
     call_log().error("Transcription stream failed: {}", scrub_url(e.what(), params.url));
     if (reported.connected && !reported.stopped) emit(params, simple_event("stopped"));
   }
+  close_journal(params);
   params.audio->close();
   clear_slot(params);
 }

@@ -12,10 +12,13 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "call/audio_queue.h"
 #include "call/call_state.h"
+#include "call/journal.h"
+#include "call/replay.h"
 #include "shell/event_emitter.h"
 
 namespace zub::call {
@@ -27,8 +30,20 @@ struct StreamingTaskParams {
   std::shared_ptr<AudioQueue> audio;
   SharedFlag stop_flag;
   std::shared_ptr<Locked<std::uint64_t>> segment_count;
+  // Set by the capture thread when the microphone cannot be opened: reported as the error.
+  std::shared_ptr<Locked<std::optional<std::string>>> capture_failure;
   std::shared_ptr<CallSlot> slot;
   CallTimings timings;
+  // With a journal: every final segment, the held partials and the end markers go there,
+  // and a stream that drops leaves its unconfirmed audio in `carry_out` for the next one.
+  std::shared_ptr<CallJournal> journal;
+  std::string journal_account;
+  std::string journal_key;
+  std::shared_ptr<Locked<std::optional<ReplayCarry>>> carry_out;
+  std::shared_ptr<Clock> clock;
+  // Audio kept by the dropped stream before this one, sent first; and where times fall.
+  std::vector<audio::PcmBytes> replay;
+  StreamTimeline timeline;
   // Observer for measurements: runs after each chunk's message was written to the socket.
   std::function<void(std::size_t message_bytes)> on_chunk_sent;
 };

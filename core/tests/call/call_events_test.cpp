@@ -19,7 +19,7 @@ TEST(CallEventsJson, ShapesAndKeyOrder) {
   EXPECT_EQ(call_session_json("id1", "2026-01-01T00:00:00+00:00", 48000, 2).dump(),
             R"({"id":"id1","started_at":"2026-01-01T00:00:00+00:00","sample_rate":48000,"channels":2})");
   EXPECT_EQ(call_result_json("id1", 50.0, 3).dump(), R"({"session_id":"id1","duration_secs":50.0,"transcript_segments":3})");
-  EXPECT_EQ(audio_device_json("Mic", true).dump(), R"({"id":"Mic","name":"Mic","is_default":true})");
+  EXPECT_EQ(audio_device_json("Mic", "Mic", true).dump(), R"({"id":"Mic","name":"Mic","is_default":true})");
 
   const double nan = std::numeric_limits<double>::quiet_NaN();
   EXPECT_EQ(call_result_json("id1", nan, 0)["duration_secs"], nullptr);

@@ -34,7 +34,7 @@ class CaptureTest : public ::testing::Test {
     auto device = system->add_device({.name = "Mic", .config = config});
     system->set_default_input("Mic");
     queue = std::make_shared<AudioQueue>(io.get_executor(), queue_capacity);
-    CaptureParams params{system, "Mic", queue, stop, paused, config.sample_rate, config.channels, timings()};
+    CaptureParams params{system, "Mic", queue, stop, paused, nullptr, config.sample_rate, config.channels, timings()};
     thread = std::thread(run_capture, params);
     EXPECT_TRUE(device->wait_until_playing());
     return device;
@@ -165,22 +165,24 @@ TEST_F(CaptureTest, StreamErrorIsLoggedAndCaptureContinues) {
   EXPECT_EQ(drain().size(), 1u);
 }
 
-// Each early failure logs its text and ends the thread without touching the queue.
-TEST(CaptureFailures, LogAndEnd) {
+// Each early failure logs its text, records why the microphone could not be opened, sets
+// the stop flag (which ends the call) and ends the thread without touching the queue.
+TEST(CaptureFailures, LogAndEndTheCall) {
   struct Case {
     const char* name;
     std::optional<FakeDeviceSetup> device;  // the default input, if any
     const char* log;
+    const char* cause;
   };
   const std::vector<Case> cases = {
-      {"no device", std::nullopt, "Audio device not found"},
+      {"no device", std::nullopt, "Audio device not found", "no microphone found"},
       {"config unreadable", FakeDeviceSetup{.name = "Mic", .config_error = "device busy"},
-       "Failed to get audio config: device busy"},
+       "Failed to get audio config: device busy", "device busy"},
       {"other sample format", FakeDeviceSetup{.name = "Mic", .config = {48000, 2, SampleFormat::Other}},
-       "Unsupported sample format"},
-      {"build fails", FakeDeviceSetup{.name = "Mic", .build_fails = true}, "Failed to build audio stream"},
+       "Unsupported sample format", "unsupported sample format"},
+      {"build fails", FakeDeviceSetup{.name = "Mic", .build_fails = true}, "Failed to build audio stream", "("},
       {"start fails", FakeDeviceSetup{.name = "Mic", .play_error = "no permission"},
-       "Failed to start audio stream: no permission"},
+       "Failed to start audio stream: no permission", "(no permission)"},
   };
   for (const auto& c : cases) {
     LogCapture logs;
@@ -192,10 +194,15 @@ TEST(CaptureFailures, LogAndEnd) {
       system->set_default_input("Mic");
     }
     auto queue = std::make_shared<AudioQueue>(io.get_executor());
-    auto never = std::make_shared<std::atomic<bool>>(false);
-    // Returns by itself although the stop flag is never set.
-    run_capture({system, "Missing", queue, never, never, 48000, 2, testing::fast_timings()});
+    auto stop = std::make_shared<std::atomic<bool>>(false);
+    auto paused = std::make_shared<std::atomic<bool>>(false);
+    auto failure = std::make_shared<Locked<std::optional<std::string>>>();
+    // Returns by itself although nobody sets the stop flag.
+    run_capture({system, "Missing", queue, stop, paused, failure, 48000, 2, testing::fast_timings()});
     EXPECT_TRUE(logs.contains(c.log)) << c.name;
+    EXPECT_TRUE(stop->load()) << c.name;
+    ASSERT_TRUE(failure->value.has_value()) << c.name;
+    EXPECT_NE(failure->value->find(c.cause), std::string::npos) << c.name << ": " << *failure->value;
     EXPECT_FALSE(logs.contains("Audio capture started")) << c.name;
     if (device) {
       EXPECT_FALSE(device->playing()) << c.name;
@@ -214,7 +221,7 @@ TEST(CaptureDeviceChoice, NamedDeviceOrDefault) {
     auto stop = std::make_shared<std::atomic<bool>>(false);
     auto queue = std::make_shared<AudioQueue>(io.get_executor());
     std::thread t(run_capture, CaptureParams{system, name, queue, stop, std::make_shared<std::atomic<bool>>(false),
-                                             48000, 2, testing::fast_timings()});
+                                             nullptr, 48000, 2, testing::fast_timings()});
     EXPECT_TRUE(expected->wait_until_playing()) << name;
     stop->store(true);
     t.join();

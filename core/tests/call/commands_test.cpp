@@ -123,7 +123,7 @@ TEST(StartCallDevices, RejectsWithTheErrorTexts) {
     const char* error;
   };
   const std::vector<Case> cases = {
-      {"unknown device", [](CallHarness& h) { h.add_device({.name = "Mic"}, true); },
+      {"unknown device and no default", [](CallHarness& h) { h.add_device({.name = "Mic"}); },
        {{"websocketUrl", "ws://127.0.0.1:1/"}, {"deviceId", "USB Headset"}}, "Audio error: Device not found: USB Headset"},
       {"device without input", [](CallHarness& h) { h.add_device({.name = "Speakers", .has_input = false}); },
        {{"websocketUrl", "ws://127.0.0.1:1/"}, {"deviceId", "Speakers"}}, "Audio error: Device not found: Speakers"},
@@ -148,6 +148,17 @@ TEST(StartCallDevices, RejectsWithTheErrorTexts) {
     EXPECT_TRUE(harness.events().types().empty()) << c.name;
     EXPECT_TRUE(harness.slot_empty()) << c.name;
   }
+}
+
+// A chosen microphone that has gone gives way to the default one, with a log line.
+TEST_F(CommandsTest, AChosenDeviceThatHasGoneFallsBackToTheDefault) {
+  auto started = harness.start(server.url(), "USB Headset");
+  ASSERT_TRUE(started.is_ok()) << started.error_message();
+  EXPECT_TRUE(mic->wait_until_playing()) << "the default microphone records";
+  EXPECT_TRUE(logs.contains("Chosen microphone is gone: USB Headset; recording the default microphone"));
+  EXPECT_TRUE(harness.events().wait_for("connected"));
+  EXPECT_TRUE(harness.run("stop_call").is_ok());
+  EXPECT_TRUE(mic->wait_until_closed());
 }
 
 // A device chosen by name is used even when it is not the default.
@@ -244,6 +255,35 @@ TEST_F(CommandsTest, FailedCaptureStartLeavesNoGhostCall) {
   EXPECT_TRUE(harness.run("stop_call").is_ok());
 }
 
+// A microphone that cannot be opened ends the call: the error event, then stopped, and
+// the slot is free for the next start — whether the stream had connected or not.
+TEST(StartCallWithoutMicrophone, EndsTheCallWithTheErrorEvent) {
+  for (const bool server_up : {true, false}) {
+    // A server that never answers the handshake keeps the stream connecting while the microphone fails.
+    WsTestServer server(server_up ? WsTestServer::Mode::Normal : WsTestServer::Mode::SilentHandshake);
+    CallHarness harness;
+    harness.add_device({.name = "Mic", .play_error = "Device or resource busy"}, true);
+    auto started = harness.start(server.url());
+    ASSERT_TRUE(started.is_ok()) << started.error_message();
+    ASSERT_TRUE(harness.events().wait_for("stopped")) << server_up;
+    std::vector<std::string> types = harness.events().types();
+    std::erase(types, "connected");
+    EXPECT_EQ(types, (std::vector<std::string>{"connecting", "error", "stopped"})) << server_up;
+    bool found = false;
+    for (const auto& event : harness.events().events()) {
+      if (event["type"] == "error") {
+        found = true;
+        EXPECT_EQ(event["message"],
+                  "Audio error: Could not open the microphone (Device or resource busy). Check that it is plugged in "
+                  "and not in use by another app, then start the call again.");
+      }
+    }
+    EXPECT_TRUE(found);
+    EXPECT_TRUE(harness.wait_for_slot_empty());
+    EXPECT_EQ(harness.run("stop_call").error_message(), "Recording not started");
+  }
+}
+
 // Quitting mid-call: the call is stopped and its capture thread has finished before the
 // harness tears down the async pool (a capture thread outliving it wrote into freed memory).
 TEST_F(CommandsTest, ExitDuringALiveCall) {
@@ -255,7 +295,8 @@ TEST_F(CommandsTest, ExitDuringALiveCall) {
   EXPECT_TRUE(stop_calls_at_exit(harness.registry(), 10s)) << "nothing to stop is fine too";
 }
 
-// get_audio_devices lists inputs in order; every device named like the default is marked.
+// get_audio_devices lists inputs in order; every device named like the default is marked;
+// an output's monitor is not offered as a microphone.
 TEST(GetAudioDevices, ListsInputsWithTheDefaultMarked) {
   CallHarness harness;
   harness.add_device({.name = "Built-in Microphone"});
@@ -263,12 +304,25 @@ TEST(GetAudioDevices, ListsInputsWithTheDefaultMarked) {
   harness.add_device({.name = "Broken", .name_fails = true});
   harness.add_device({.name = "USB Headset"}, /*is_default=*/true);
   harness.add_device({.name = "USB Headset"});
+  harness.add_device({.name = "Monitor of Speakers", .id = "speaker.monitor", .is_monitor = true});
   auto outcome = harness.run("get_audio_devices");
   ASSERT_TRUE(outcome.is_ok()) << outcome.error_message();
   EXPECT_EQ(outcome.value(), nlohmann::ordered_json::parse(R"([
       {"id":"Built-in Microphone","name":"Built-in Microphone","is_default":false},
       {"id":"USB Headset","name":"USB Headset","is_default":true},
       {"id":"USB Headset","name":"USB Headset","is_default":true}])"));
+}
+
+// A monitor the desktop made its default source is offered (it is what the desktop records),
+// under its unique id with its readable name.
+TEST(GetAudioDevices, OffersAMonitorOnlyWhenItIsTheDefault) {
+  CallHarness harness;
+  harness.add_device({.name = "Monitor of Null Output", .id = "mic.monitor", .is_monitor = true}, true);
+  harness.add_device({.name = "Monitor of Null Output", .id = "speaker.monitor", .is_monitor = true});
+  auto outcome = harness.run("get_audio_devices");
+  ASSERT_TRUE(outcome.is_ok()) << outcome.error_message();
+  EXPECT_EQ(outcome.value(), nlohmann::ordered_json::parse(R"([
+      {"id":"mic.monitor","name":"Monitor of Null Output","is_default":true}])"));
 }
 
 // Without any input device (or a readable list) the answer is "No audio devices found".

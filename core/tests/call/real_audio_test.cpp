@@ -1,5 +1,5 @@
 // Captures from a real PulseAudio (started by the test setup, see scripts/pulse-rig):
-// a tone played into the null sink comes back through RtAudio, the capture thread and
+// a tone played into the null sink comes back through GStreamer, the capture thread and
 // the conversion as full-size, non-silent 16 kHz chunks.
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@
 #include <fstream>
 #include <thread>
 
-#include "audio/rtaudio/rtaudio_system.h"
+#include "audio/gst/gst_audio_system.h"
 #include "call/capture_thread.h"
 
 namespace zub::call {
@@ -62,14 +62,19 @@ int peak_of(const audio::PcmBytes& chunk) {
 TEST(RealAudio, ToneArrivesAsFullNonSilentChunks) {
   if (std::getenv("PULSE_SERVER") == nullptr) GTEST_SKIP() << "needs the PulseAudio rig (run through ctest)";
 
-  auto system = audio::make_rtaudio_system();
+  auto system = audio::make_gst_audio_system();
   auto host = system->default_host();
   auto device = host->default_input_device();
-  ASSERT_NE(device, nullptr) << "the rig's null-sink monitor should be the default input";
+  std::string listed;
+  if (auto devices = host->devices()) {
+    for (const auto& d : *devices) listed += " [" + d->id().value() + (d->is_monitor() ? ", monitor" : "") + "]";
+  }
+  ASSERT_NE(device, nullptr) << "the rig's mic.monitor should be the default input; sources:" << listed;
   auto config = device->default_input_config();
   ASSERT_TRUE(config.ok()) << config.error();
-  auto name = device->name();
+  auto name = device->id();
   ASSERT_TRUE(name.ok());
+  EXPECT_EQ(*name, "mic.monitor") << "the server's default source, not the speakers' monitor";
 
   asio::io_context io;
   auto queue = std::make_shared<AudioQueue>(io.get_executor());
@@ -93,7 +98,7 @@ TEST(RealAudio, ToneArrivesAsFullNonSilentChunks) {
   std::thread io_thread([&] { io.run(); });
 
   auto stop = std::make_shared<std::atomic<bool>>(false);
-  CaptureParams params{system, *name, queue, stop, std::make_shared<std::atomic<bool>>(false), config->sample_rate,
+  CaptureParams params{system, *name, queue, stop, std::make_shared<std::atomic<bool>>(false), nullptr, config->sample_rate,
                        config->channels, CallTimings{}};
   std::thread capture(run_capture, params);
 
@@ -108,7 +113,8 @@ TEST(RealAudio, ToneArrivesAsFullNonSilentChunks) {
 
   const auto wav = std::filesystem::temp_directory_path() / ("zub-tone-" + std::to_string(::getpid()) + ".wav");
   write_tone(wav, 2);
-  const int played = std::system(("paplay " + wav.string()).c_str());
+  // Into the microphone sink: the default output is the speakers, whose monitor must not be heard.
+  const int played = std::system(("paplay --device=mic " + wav.string()).c_str());
   EXPECT_EQ(played, 0);
   std::filesystem::remove(wav);
   const bool loud = wait_for([](const auto& c) {

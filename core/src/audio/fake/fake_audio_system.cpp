@@ -19,6 +19,11 @@ class FakeInputStream final : public InputStream {
   std::shared_ptr<FakeDevice> device_;
 };
 
+AudioResult<std::string> FakeDevice::id() const {
+  if (setup_.name_fails) return AudioResult<std::string>::failure("The device name cannot be read");
+  return setup_.id.value_or(setup_.name);
+}
+
 AudioResult<std::string> FakeDevice::name() const {
   if (setup_.name_fails) return AudioResult<std::string>::failure("device name unavailable");
   return setup_.name;

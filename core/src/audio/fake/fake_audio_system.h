@@ -22,7 +22,9 @@ namespace zub::audio {
 
 struct FakeDeviceSetup {
   std::string name;
-  bool name_fails = false;  // name() answers with an error
+  bool name_fails = false;  // name() and id() answer with an error
+  std::optional<std::string> id = std::nullopt;  // the unique id; the name when absent
+  bool is_monitor = false;
   bool has_input = true;
   InputConfig config{48000, 2, SampleFormat::Float32};
   std::optional<std::string> config_error = std::nullopt;  // default_input_config() fails with this text
@@ -36,6 +38,8 @@ class FakeDevice final : public AudioDevice, public std::enable_shared_from_this
 
   bool has_input() const override { return setup_.has_input; }
   AudioResult<std::string> name() const override;
+  AudioResult<std::string> id() const override;
+  bool is_monitor() const override { return setup_.is_monitor; }
   AudioResult<InputConfig> default_input_config() const override;
   AudioResult<std::unique_ptr<InputStream>> build_input_stream(const InputConfig& config, DataCallback on_data,
                                                                ErrorCallback on_error) override;

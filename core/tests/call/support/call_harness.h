@@ -7,7 +7,11 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/use_awaitable.hpp>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <future>
+#include <random>
 
 #include <memory>
 #include <mutex>
@@ -18,6 +22,7 @@
 #include "call/call_commands.h"
 #include "call/call_state.h"
 #include "call/capture_thread.h"
+#include "call/journal.h"
 #include "recording_emitter.h"
 
 namespace zub::call::testing {
@@ -66,6 +71,10 @@ class CallHarness {
     state_->audio = audio_;
     state_->clock = clock_;
     state_->timings = timings;
+    // Journals go to a folder of this harness, never the user's data folder.
+    journal_root_ = std::filesystem::temp_directory_path() /
+                    ("zub-harness-journals-" + std::to_string(::getpid()) + "-" + std::to_string(std::random_device{}()));
+    state_->journals = std::make_shared<JournalStore>(journal_root_);
     registry_.manage(state_);
     register_call_commands(table_);
     for (int i = 0; i < 2; ++i) threads_.emplace_back([this] { io_.run(); });
@@ -82,6 +91,8 @@ class CallHarness {
     work_.reset();
     io_.stop();
     for (auto& thread : threads_) thread.join();
+    std::error_code ec;
+    std::filesystem::remove_all(journal_root_, ec);
   }
 
   shell::CommandOutcome run(const std::string& command, nlohmann::json args = nlohmann::json::object()) {
@@ -103,12 +114,31 @@ class CallHarness {
     return run("start_call", {{"websocketUrl", url}, {"deviceId", device_id}});
   }
 
+  // A start_call that journals the stream under `key` for the account "user-1".
+  shell::CommandOutcome start_journaled(const std::string& url, const std::string& key, double offset_secs = 0) {
+    return run("start_call", {{"websocketUrl", url},
+                              {"journal", {{"account", "user-1"}, {"key", key}, {"offsetSecs", offset_secs},
+                                           {"language", "en-US"}, {"kind", "call"}}}});
+  }
+
+  const std::filesystem::path& journal_root() const { return journal_root_; }
+
   std::shared_ptr<audio::FakeDevice> add_device(audio::FakeDeviceSetup setup, bool is_default = false) {
     const std::string name = setup.name;
     auto device = audio_->add_device(std::move(setup));
     devices_.push_back(device);
     if (is_default) audio_->set_default_input(name);
     return device;
+  }
+
+  // The streaming task frees the slot just after its last event: wait for that.
+  bool wait_for_slot_empty(std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!slot_empty()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
   }
 
   bool slot_empty() {
@@ -133,6 +163,7 @@ class CallHarness {
   shell::StateRegistry registry_;
   shell::CommandTable table_;
   RecordingEmitter emitter_;
+  std::filesystem::path journal_root_;
 };
 
 }  // namespace zub::call::testing
