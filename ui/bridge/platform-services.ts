@@ -22,6 +22,11 @@ export async function restartApp(): Promise<void> {
   await invoke("plugin:process|restart");
 }
 
+/** Tells the host this version starts and shows its main view, so it is never rolled back. */
+export async function markVersionHealthy(): Promise<void> {
+  await invoke("plugin:updater|mark_healthy");
+}
+
 export async function appVersion(): Promise<string> {
   return String(await invoke("plugin:app|version"));
 }

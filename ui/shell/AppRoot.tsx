@@ -12,6 +12,7 @@ import { AppLayout, type RenderRoutes } from "./AppLayout";
 import { answerAppExit } from "./app-lifecycle";
 import { NoticeToast, type Notice } from "./NoticeToast";
 import { RecoverCallsPrompt } from "./RecoverCallsPrompt";
+import { markVersionHealthy } from "./platform-services";
 
 export interface OnboardingProps {
   /** Resolves once the user record has been fetched again. */
@@ -57,6 +58,16 @@ export function AppRoot({ renderRoutes, renderOnboarding, overlay }: AppRootProp
 
   // One answer to the app's "about to quit" for the whole page: call screens add their saves.
   useEffect(() => answerAppExit(), []);
+
+  // Once the main view (or the sign-in screen) is on screen, this version counts as one that
+  // starts; the launcher only rolls back a version that never gets this far.
+  useEffect(() => {
+    if (isLoading) return;
+    const frame = requestAnimationFrame(() => {
+      markVersionHealthy().catch((error: unknown) => console.warn("[Updater] Could not mark this version as started", error));
+    });
+    return () => cancelAnimationFrame(frame);
+  }, [isLoading]);
 
   const closeNotice = useCallback(() => setNotice(null), []);
   const completeOnboarding = useCallback(() => refreshUser(), [refreshUser]);

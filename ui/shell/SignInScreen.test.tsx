@@ -2,6 +2,7 @@ import { act, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { installFakeBridge, type FakeBridge } from "../bridge/testing/fake-bridge";
 import { AuthSession } from "../auth/auth-session";
+import { PendingSignInState } from "../auth/sign-in-state";
 import { TokenStore } from "../auth/token-store";
 import type { TokenCheck } from "../auth/validate-token";
 import { renderApp } from "./testing/render-app";
@@ -29,7 +30,7 @@ describe("SignInScreen", () => {
   it("opens the sign-in page and waits in its opening state, sign-up link still active", async () => {
     const user = await signInScreen();
     await user.click(primary());
-    expect(opened).toEqual(["https://zub.example/desktop-auth"]);
+    expect(opened).toEqual([expect.stringMatching(/^https:\/\/zub\.example\/desktop-auth\?state=[\w-]+$/)]);
     expect(primary()).toBeDisabled();
     expect(primary()).toHaveTextContent("Opening browser");
     expect(screen.getByText("Complete sign-in in your browser, then return here.")).toBeInTheDocument();
@@ -76,11 +77,14 @@ describe("SignInScreen", () => {
     vi.spyOn(console, "error").mockImplementation(() => {});
     const answers: TokenCheck[] = [firstAnswer, { kind: "valid", user: { id: "u1", name: "Ann", hasProductContext: true } }];
     const checkLink = vi.fn(async () => answers.shift()!);
-    const session = new AuthSession({ tokens: new TokenStore(), checkLink });
+    const signInState = new PendingSignInState();
+    const session = new AuthSession({ tokens: new TokenStore(), checkLink, signInState });
     renderApp({ session });
     await screen.findByRole("heading", { name: "Welcome back" });
+    // The link answers a sign-in this app started.
+    const state = signInState.begin();
     await act(async () => {
-      host.emit("deep-link://new-url", [`zub://auth-callback?token=t1&user=${encodeURIComponent('{"id":"u1"}')}`]);
+      host.emit("deep-link://new-url", [`zub://auth-callback?token=t1&user=${encodeURIComponent('{"id":"u1"}')}&state=${state}`]);
     });
     await waitFor(() => expect(checkLink).toHaveBeenCalledTimes(1));
     const retry = () => screen.queryByRole("button", { name: "Try again" });

@@ -84,6 +84,11 @@ int run(int argc, char** argv) {
   auto voice_peers = voice::register_voice_commands(runtime.commands, voice::gst::make_gst_voice_peer);
   AppLifecycle lifecycle(runtime, shell, [voice_peers](shell::EventEmitter&) { voice_peers->close_all(); });
   lifecycle.register_commands(has_argument(argc, argv, "--automation"));
+  // A quit must not wait for an update check or download on a slow network.
+  runtime.request_exit = [request = runtime.request_exit, &updater](shell::ExitReason reason) {
+    updater.cancel();
+    request(reason);
+  };
   shell::FallbackTokenStore tokens(
       std::make_unique<shell::gtk::SecretServiceTokenStore>(),
       std::make_unique<shell::FileTokenStore>(shell::user_data_dir(environment) / "auth-token"));

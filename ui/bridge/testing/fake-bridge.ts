@@ -33,6 +33,7 @@ export function installFakeBridge(config: Partial<HostConfig> = {}): FakeBridge 
   handlers.set("journal_list", () => []);
   handlers.set("call_hold_set", () => null);
   handlers.set("app_exit_ready", () => null);
+  handlers.set("plugin:updater|mark_healthy", () => null);
 
   const bridge: HostBridge = {
     async invoke(command, args) {

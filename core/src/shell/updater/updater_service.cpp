@@ -166,7 +166,20 @@ std::optional<std::string> UpdaterService::install(const ReleaseOffer& offer,
   return std::nullopt;
 }
 
+void UpdaterService::mark_running_version_healthy() {
+  if (!config_.layout) return;
+  if (auto failure = mark_healthy(*config_.layout, config_.current_version)) {
+    logger("updater")->warn("Could not mark version {} as started: {}", config_.current_version, *failure);
+  }
+}
+
 void register_updater(CommandTable& table, UpdaterService& updater) {
+  // The page calls this once its main view is on screen: only then is the version known to start.
+  table.add_blocking("plugin:updater|mark_healthy", [&updater](json, CommandContext) -> boost::asio::awaitable<CommandOutcome> {
+    updater.mark_running_version_healthy();
+    co_return CommandOutcome::ok(nullptr);
+  });
+
   table.add_blocking("plugin:updater|check", [&updater](json, CommandContext) -> boost::asio::awaitable<CommandOutcome> {
     auto result = updater.check();
     if (auto* failure = std::get_if<std::string>(&result)) {

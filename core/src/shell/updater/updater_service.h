@@ -56,6 +56,10 @@ class UpdaterService {
   // (the app is quitting). Safe from any thread.
   void cancel() { cancel_ = true; }
 
+  // Records that this version started and painted its main view, so the launcher never falls
+  // back from it. Does nothing in a development build.
+  void mark_running_version_healthy();
+
  private:
   std::optional<std::string> install(const ReleaseOffer& offer, const std::function<void(nlohmann::ordered_json)>& emit);
 
