@@ -26,36 +26,13 @@ const ROOT_FILES = ["./main.tsx", "./app-routes.tsx"];
 // Files other screens' developers own that still write texts straight into JSX; each is listed
 // until its texts move to keys or `fixedEnglish`, so nothing new can join them unnoticed.
 const FIXED_ENGLISH_FILES = [
-  "auth/BrandPanel.tsx",
-  "auth/SignInScreen.tsx",
-  "auth/SplashScreen.tsx",
-  "home/HomeDashboard.tsx",
-  "home/MeetingCard.tsx",
-  "home/PendingActionsWidget.tsx",
-  "home/RecentCallsWidget.tsx",
   "live_call/CoachingCard.tsx",
   "live_call/GoalsTracker.tsx",
   "live_call/InCallView.tsx",
   "live_call/PrepBriefCard.tsx",
   "live_call/PreparationView.tsx",
-  "onboarding/OnboardingScreen.tsx",
   "practice/TrendMark.tsx",
-  "review/ActionItemList.tsx",
-  "review/AssistantChat.tsx",
-  "review/CallDetailScreen.tsx",
-  "review/CallLibraryScreen.tsx",
-  "review/DeleteCallDialog.tsx",
-  "review/KeyMomentsTimeline.tsx",
-  "review/LibraryCallCard.tsx",
-  "review/LibrarySearchBox.tsx",
-  "review/SummaryCard.tsx",
-  "review/TranscriptCard.tsx",
-  "shell/AppErrorBoundary.tsx",
   "shell/CommandPalette.tsx",
-  "shell/FeedbackDialog.tsx",
-  "shell/NoticeToast.tsx",
-  "shell/Sidebar.tsx",
-  "update/UpdateBanner.tsx",
 ];
 
 const zones = [

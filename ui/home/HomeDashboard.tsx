@@ -6,6 +6,7 @@ import { useNavigate } from "react-router-dom";
 import type { CalendarEvent } from "../api/calendar";
 import { useAuth } from "../auth/auth-context";
 import { formatRelativeTime } from "../common/format-relative-time";
+import { fixedEnglish } from "../i18n/fixed-english";
 import { KeyCap } from "../shell/KeyCap";
 import { openUrl } from "../shell/platform-services";
 import { briefingLine, greeting, weeklyTip } from "./briefing";
@@ -154,7 +155,8 @@ export function HomeDashboard({ renderChat }: HomeDashboardProps) {
 
           <Rise index={4}>
             <p className="flex flex-wrap items-center justify-center gap-1 pb-2 text-xs text-muted-foreground">
-              Press <KeyCap>/</KeyCap> for command palette · <KeyCap>R</KeyCap> to start recording
+              {fixedEnglish("Press")} <KeyCap>/</KeyCap> {fixedEnglish("for command palette ·")} <KeyCap>{fixedEnglish("R")}</KeyCap>{" "}
+              {fixedEnglish("to start recording")}
             </p>
           </Rise>
         </>
