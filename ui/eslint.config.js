@@ -88,9 +88,17 @@ export default tseslint.config(
         {
           mode: "jsx-only",
           "jsx-attributes": { include: ["aria-label", "title", "placeholder", "alt", "label", "description"] },
-          // Arguments of calls are keys, class names and locale codes, not texts; a text reaches JSX
-          // through `t(...)`, a screen's own text table, or `fixedEnglish(...)`.
-          callees: { exclude: [".*"] },
+          // Arguments of these calls are keys, class names, ids and locale codes, not texts; a text
+          // reaches JSX through `t(...)`, a screen's own text table, or `fixedEnglish(...)`. Calls are
+          // named one by one: excluding every callee would also pass each text drawn inside a
+          // `.map(...)` callback, as the plugin skips any literal under an excluded call.
+          callees: {
+            exclude: [
+              "i18n(ext)?", "t", "tt", "require", "clsx", "cn", "\\w+Text", "fixedEnglish", "console\\.\\w+", "Error",
+              "use\\w+", "request", "navigate", "format\\w*", "Date", "Intl\\..*", "label", "list", "textField",
+              "[A-Za-z.]*\\.(get|set|has|add|delete|mark|getItem|setItem|removeItem|querySelector|querySelectorAll|getAttribute|setAttribute|replace|split|join|test|match|push|startsWith|endsWith|includes|toLocale\\w+|invalidateQueries|setQueryData|getQueryData|addEventListener|removeEventListener)",
+            ],
+          },
           words: { exclude: ["[0-9!-/:-@[-`{-~\\s·•→←↑↓…—–%]+", "Zub", "^\\p{Emoji}+$"] },
         },
       ],

@@ -71,7 +71,7 @@ export function PendingActionsWidget({ actions, onComplete, onViewAll }: Pending
                 {action.source === "ai_suggested" && (
                   <span className="inline-flex shrink-0 items-center gap-0.5 rounded bg-primary/12 px-1 py-px text-[10px] font-semibold text-primary">
                     <Sparkles className="h-2.5 w-2.5" aria-hidden />
-                    AI
+                    {fixedEnglish("AI")}
                   </span>
                 )}
               </p>

@@ -29,7 +29,7 @@ export function ActionItemList({ items, onToggle }: { items: readonly ActionItem
             {item.source === "ai_suggested" && (
               <span className="mt-0.5 flex items-center gap-1 text-xs text-primary">
                 <Sparkles className="h-3 w-3" aria-hidden />
-                AI suggested
+                {fixedEnglish("AI suggested")}
               </span>
             )}
           </div>
