@@ -95,7 +95,7 @@ export default tseslint.config(
           callees: {
             exclude: [
               "i18n(ext)?", "t", "tt", "require", "clsx", "cn", "\\w+Text", "fixedEnglish", "console\\.\\w+", "Error",
-              "use\\w+", "request", "navigate", "format\\w*", "Date", "Intl\\..*", "label", "list", "textField",
+              "use\\w+", "request", "navigate", "format\\w*", "Date", "Intl\\..*", "textField",
               "[A-Za-z.]*\\.(get|set|has|add|delete|mark|getItem|setItem|removeItem|querySelector|querySelectorAll|getAttribute|setAttribute|replace|split|join|test|match|push|startsWith|endsWith|includes|toLocale\\w+|invalidateQueries|setQueryData|getQueryData|addEventListener|removeEventListener)",
             ],
           },
