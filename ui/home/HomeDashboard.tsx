@@ -19,7 +19,7 @@ import { PendingActionsWidget } from "./PendingActionsWidget";
 import { RecentCallsWidget } from "./RecentCallsWidget";
 import { RecordButton } from "./RecordButton";
 import { useHomeCalls } from "./use-home-calls";
-import { useNow } from "./use-now";
+import { useNow } from "../common/use-now";
 import { WeekCard } from "./WeekCard";
 
 /** What the dashboard's chat panel is given: mode "dashboard" and the home texts. */

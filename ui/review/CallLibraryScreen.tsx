@@ -4,6 +4,7 @@ import { useNavigate } from "react-router-dom";
 import { useTranslation } from "react-i18next";
 import { CheckCircle, ChevronDown, ChevronRight, Clock, Phone, Pin, Plus, RefreshCw, Target } from "lucide-react";
 import clsx from "clsx";
+import { useNow } from "../common/use-now";
 import { fixedEnglish } from "../i18n/fixed-english";
 import { useUiLanguage } from "../i18n/use-ui-language";
 import { libraryTotals, tabBadges, visibleList, groupByDay, splitPinned, type CallListItem, type FilterTab } from "./call-list";
@@ -41,9 +42,11 @@ export function CallLibraryScreen() {
   const deletion = useDeleteCall();
   const calls = useMemo(() => list.data ?? [], [list.data]);
 
-  // One "now" per loaded list, so relative times and the week rule stay put while typing.
+  // "now" moves once a minute and with each loaded list, so relative times and the week rule
+  // keep up with a page left open, yet stay put while the user types.
   const loadedAt = list.dataUpdatedAt;
-  const now = useMemo(() => new Date(Math.max(Date.now(), loadedAt)), [loadedAt]);
+  const clock = useNow();
+  const now = useMemo(() => new Date(Math.max(clock.getTime(), loadedAt)), [clock, loadedAt]);
   const view = useMemo(() => {
     const items = visibleList({
       calls,
