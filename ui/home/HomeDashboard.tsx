@@ -13,7 +13,7 @@ import { briefingLine, greeting, weeklyTip } from "./briefing";
 import { useNextMeeting } from "./calendar-queries";
 import { pendingActions, recentCalls, weeklyStats } from "./dashboard-views";
 import { HomeSkeleton } from "./HomeSkeleton";
-import { MeetingCard } from "./MeetingCard";
+import { MeetingCard, MeetingCardPlaceholder } from "./MeetingCard";
 import { buildMeetingContext } from "./meeting-people";
 import { PendingActionsWidget } from "./PendingActionsWidget";
 import { RecentCallsWidget } from "./RecentCallsWidget";
@@ -123,7 +123,11 @@ export function HomeDashboard({ renderChat }: HomeDashboardProps) {
               </div>
             </div>
             <div className="col-span-7 flex min-w-0 flex-col gap-4">
-              <MeetingCard event={meeting} onStartCall={startFromMeeting} onJoin={openLink} now={now} locale={locale} />
+              {meeting.pending ? (
+                <MeetingCardPlaceholder />
+              ) : (
+                <MeetingCard event={meeting.event} onStartCall={startFromMeeting} onJoin={openLink} now={now} locale={locale} />
+              )}
               <PendingActionsWidget
                 actions={pending.slice(0, 5)}
                 onComplete={(action) => void complete(action.callId, action.id)}

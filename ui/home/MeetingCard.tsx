@@ -15,13 +15,31 @@ export interface MeetingCardProps {
   locale?: string;
 }
 
+/**
+ * The height a meeting card takes at least, in every state. While the calendar answers, the slot
+ * is held at this height so the widgets below (and the record tile beside it) do not move under
+ * the pointer when the meeting arrives.
+ */
+const CARD_HEIGHT = "min-h-[9.5rem]";
+
+export function MeetingCardPlaceholder() {
+  const language = useUiLanguage();
+  return (
+    <section
+      aria-label={homeText(language, "nextMeeting")}
+      aria-busy="true"
+      className={`${CARD_HEIGHT} glass glass-border animate-pulse rounded-2xl bg-muted/40`}
+    />
+  );
+}
+
 // The card's texts are English in every UI language; its accessible name is its own and follows the language.
 export function MeetingCard({ event, onStartCall, onJoin, now, locale }: MeetingCardProps) {
   const language = useUiLanguage();
   const times = event ? meetingTimes(event) : null;
   if (!event || !times) {
     return (
-      <section aria-label={homeText(language, "nextMeeting")} className="glass glass-border flex items-center gap-3 rounded-2xl p-4">
+      <section aria-label={homeText(language, "nextMeeting")} className={`${CARD_HEIGHT} glass glass-border flex items-center gap-3 rounded-2xl p-4`}>
         <span className="flex h-10 w-10 shrink-0 items-center justify-center rounded-xl bg-muted text-muted-foreground">
           <CalendarCheck className="h-5 w-5" aria-hidden />
         </span>
@@ -49,7 +67,7 @@ export function MeetingCard({ event, onStartCall, onJoin, now, locale }: Meeting
     <section
       aria-label={homeText(language, "nextMeeting")}
       data-soon={soon || undefined}
-      className={`relative rounded-2xl border p-4 transition-colors ${
+      className={`${CARD_HEIGHT} relative rounded-2xl border p-4 transition-colors ${
         soon ? "border-primary/50 bg-primary/8 shadow-[0_8px_30px_-12px_hsl(var(--primary)/0.45)]" : "glass glass-border"
       }`}
     >
