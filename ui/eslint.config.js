@@ -26,36 +26,13 @@ const ROOT_FILES = ["./main.tsx", "./app-routes.tsx"];
 // Files other screens' developers own that still write texts straight into JSX; each is listed
 // until its texts move to keys or `fixedEnglish`, so nothing new can join them unnoticed.
 const FIXED_ENGLISH_FILES = [
-  "auth/BrandPanel.tsx",
-  "auth/SignInScreen.tsx",
-  "auth/SplashScreen.tsx",
-  "home/HomeDashboard.tsx",
-  "home/MeetingCard.tsx",
-  "home/PendingActionsWidget.tsx",
-  "home/RecentCallsWidget.tsx",
   "live_call/CoachingCard.tsx",
   "live_call/GoalsTracker.tsx",
   "live_call/InCallView.tsx",
   "live_call/PrepBriefCard.tsx",
   "live_call/PreparationView.tsx",
-  "onboarding/OnboardingScreen.tsx",
   "practice/TrendMark.tsx",
-  "review/ActionItemList.tsx",
-  "review/AssistantChat.tsx",
-  "review/CallDetailScreen.tsx",
-  "review/CallLibraryScreen.tsx",
-  "review/DeleteCallDialog.tsx",
-  "review/KeyMomentsTimeline.tsx",
-  "review/LibraryCallCard.tsx",
-  "review/LibrarySearchBox.tsx",
-  "review/SummaryCard.tsx",
-  "review/TranscriptCard.tsx",
-  "shell/AppErrorBoundary.tsx",
   "shell/CommandPalette.tsx",
-  "shell/FeedbackDialog.tsx",
-  "shell/NoticeToast.tsx",
-  "shell/Sidebar.tsx",
-  "update/UpdateBanner.tsx",
 ];
 
 const zones = [
@@ -111,9 +88,17 @@ export default tseslint.config(
         {
           mode: "jsx-only",
           "jsx-attributes": { include: ["aria-label", "title", "placeholder", "alt", "label", "description"] },
-          // Arguments of calls are keys, class names and locale codes, not texts; a text reaches JSX
-          // through `t(...)`, a screen's own text table, or `fixedEnglish(...)`.
-          callees: { exclude: [".*"] },
+          // Arguments of these calls are keys, class names, ids and locale codes, not texts; a text
+          // reaches JSX through `t(...)`, a screen's own text table, or `fixedEnglish(...)`. Calls are
+          // named one by one: excluding every callee would also pass each text drawn inside a
+          // `.map(...)` callback, as the plugin skips any literal under an excluded call.
+          callees: {
+            exclude: [
+              "i18n(ext)?", "t", "tt", "require", "clsx", "cn", "\\w+Text", "fixedEnglish", "console\\.\\w+", "Error",
+              "use\\w+", "request", "navigate", "format\\w*", "Date", "Intl\\..*", "textField",
+              "[A-Za-z.]*\\.(get|set|has|add|delete|mark|getItem|setItem|removeItem|querySelector|querySelectorAll|getAttribute|setAttribute|replace|split|join|test|match|push|startsWith|endsWith|includes|toLocale\\w+|invalidateQueries|setQueryData|getQueryData|addEventListener|removeEventListener)",
+            ],
+          },
           words: { exclude: ["[0-9!-/:-@[-`{-~\\s·•→←↑↓…—–%]+", "Zub", "^\\p{Emoji}+$"] },
         },
       ],

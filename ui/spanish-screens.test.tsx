@@ -6,17 +6,23 @@ import { QueryClientProvider } from "@tanstack/react-query";
 import { fireEvent, render, screen } from "@testing-library/react";
 import type { ReactElement } from "react";
 import { I18nextProvider } from "react-i18next";
-import { MemoryRouter } from "react-router-dom";
+import { MemoryRouter, Route, Routes } from "react-router-dom";
+import type { CallRecord } from "./api/calls";
 import type { UserSettings } from "./api/settings";
 import { AuthProvider } from "./auth/auth-context";
 import { AuthSession } from "./auth/auth-session";
 import { TokenStore } from "./auth/token-store";
 import { fixedEnglishTexts } from "./i18n/fixed-english";
 import { i18n } from "./i18n/i18n";
+import { HomeDashboard } from "./home/HomeDashboard";
 import { OnboardingScreen } from "./onboarding/OnboardingScreen";
+import { CallDetailScreen } from "./review/CallDetailScreen";
+import { CallLibraryScreen } from "./review/CallLibraryScreen";
 import { SettingsScreen } from "./settings/SettingsScreen";
 import { SettingsStore } from "./settings/settings-store";
 import { createQueryClient } from "./shell/query-client";
+import { Sidebar } from "./shell/Sidebar";
+import { signedInService } from "./shell/testing/signed-in-service";
 
 /** Words that only English uses; a Spanish text holding one of them is stray English. */
 const ENGLISH_WORDS =
@@ -46,7 +52,7 @@ const RECORD: UserSettings = {
   advancedMode: { enabled: true, activePreset: "custom", agentRole: "Asistente", systemPrompt: "Mío", outputInstructions: "Salida" },
 };
 
-function renderInSpanish(ui: ReactElement) {
+function renderInSpanish(ui: ReactElement, path = "/") {
   void i18n.changeLanguage("es");
   const session = new AuthSession({ tokens: new TokenStore(), validate: async () => null });
   session.store.update({ user: { id: "u1", name: "Ada", email: "ada@example.com" }, token: "t", isInitialized: true });
@@ -54,7 +60,7 @@ function renderInSpanish(ui: ReactElement) {
     <QueryClientProvider client={createQueryClient()}>
       <I18nextProvider i18n={i18n}>
         <AuthProvider session={session}>
-          <MemoryRouter>{ui}</MemoryRouter>
+          <MemoryRouter initialEntries={[path]}>{ui}</MemoryRouter>
         </AuthProvider>
       </I18nextProvider>
     </QueryClientProvider>,
@@ -62,6 +68,31 @@ function renderInSpanish(ui: ReactElement) {
 }
 
 afterEach(() => void i18n.changeLanguage("en"));
+
+// Whole screens render slowly on a busy machine; the ceiling only guards against hangs.
+vi.setConfig({ testTimeout: 30_000 });
+
+const hoursAgo = (hours: number) => new Date(Date.now() - hours * 3_600_000).toISOString();
+const CALL: CallRecord = {
+  id: "c1",
+  title: "Demo con Acme",
+  status: "COMPLETED",
+  startedAt: hoursAgo(2),
+  duration: 600,
+  dealHealth: 75,
+  summary: { overview: "Presupuesto acordado" },
+  actionItems: [{ id: "a1", content: "Enviar propuesta", completed: false, source: "ai_suggested", createdAt: 1 }],
+  transcript: [{ id: "t1", speaker: "Ana", text: "Hola", isFinal: true, confidence: 1, timestamp: 0 }],
+};
+
+const service = signedInService({
+  respond: (request) => {
+    if (request.url.startsWith("/api/calls?")) return { body: { calls: [CALL] } };
+    if (request.url === "/api/calls/c1") return { body: { call: CALL } };
+    if (request.url.startsWith("/api/calendar/events")) return { body: { events: [], warnings: [] } };
+    return { status: 404, body: { error: "No encontrado" } };
+  },
+});
 
 describe("screens in Spanish", () => {
   it("checks what it is meant to: an English text is found", () => {
@@ -86,6 +117,28 @@ describe("screens in Spanish", () => {
       new SettingsStore({ load: async () => Promise.reject(new Error("")), save: async () => RECORD }, options);
     renderInSpanish(<SettingsScreen makeStore={failing} loadDevices={async () => []} readVersion={async () => "1.0.0"} />);
     expect(await screen.findByRole("alert")).toHaveTextContent("No se pudo cargar la configuración");
+  });
+
+  it.each<[string, string, string]>([
+    ["home", "/", "Enviar propuesta"],
+    ["the library", "/library", "Demo con Acme"],
+    ["the call page", "/call/c1", "Presupuesto acordado"],
+  ])("%s, beside the sidebar, holds no stray English", async (_screen, path, loaded) => {
+    const view = renderInSpanish(
+      <>
+        <Sidebar callActive={false} />
+        <Routes>
+          <Route path="/" element={<HomeDashboard />} />
+          <Route path="/library" element={<CallLibraryScreen />} />
+          <Route path="/call/:id" element={<CallDetailScreen />} />
+        </Routes>
+      </>,
+      path,
+    );
+    await screen.findAllByText(loaded);
+    for (const fold of view.container.querySelectorAll<HTMLButtonElement>("button[aria-expanded='false']")) fireEvent.click(fold);
+    expect(service.server.requests.length).toBeGreaterThan(0);
+    expect(strayEnglish(view.container)).toEqual([]);
   });
 
   it("onboarding holds no stray English", async () => {

@@ -14,6 +14,8 @@ import { tokenOf } from "../rig/transcription-session.ts";
 
 const demo = { name: "Dana Demo", email: "demo@zub.local" };
 const meetingCard = `document.querySelector('section[aria-label="Next meeting"]')`;
+// The card's accessible name follows the UI language.
+const meetingCardEs = `document.querySelector('section[aria-label="Próxima reunión"]:not([aria-busy])')`;
 const googleRow = "//div[@data-provider='google']";
 // The home screen's blocks rise and fade in one after another, driven by script rather than CSS.
 const blocksShown = `[...document.querySelectorAll('main [style*="opacity"]')].every((block) => getComputedStyle(block).opacity === "1")`;
@@ -118,7 +120,7 @@ describe("the home screen and a connected calendar", () => {
 
     await rig.session.execute(`localStorage.setItem("zub_app_language", "es");`);
     await rig.session.refresh();
-    await waitUntil(rig.session, `document.body.innerText.includes("Iniciar Grabación") && ${meetingCard} && ${blocksShown}`, "the home screen in Spanish");
+    await waitUntil(rig.session, `document.body.innerText.includes("Iniciar Grabación") && ${meetingCardEs} && ${blocksShown}`, "the home screen in Spanish");
     await saveScreenshot(rig.session, "home-dashboard-es-dark");
     await rig.session.execute(`localStorage.setItem("zub_app_language", "en"); localStorage.setItem("zub_theme", "light");`);
     await rig.session.refresh();

@@ -1,3 +1,4 @@
+import { fixedEnglish } from "../i18n/fixed-english";
 import { m } from "motion/react";
 import { Brain, ListChecks, Mic } from "lucide-react";
 import { useTranslation } from "react-i18next";
@@ -26,7 +27,7 @@ export function BrandPanel() {
       <SoftLight className="-bottom-32 right-0 h-[28rem] w-[28rem]" />
 
       <m.div className="relative flex items-center gap-3" {...appear(0)}>
-        <div className="flex h-10 w-10 items-center justify-center rounded-xl bg-white/20 text-xl font-bold">Z</div>
+        <div className="flex h-10 w-10 items-center justify-center rounded-xl bg-white/20 text-xl font-bold">{fixedEnglish("Z")}</div>
         <span className="text-2xl font-bold">Zub</span>
       </m.div>
 

@@ -3,6 +3,7 @@ import { Sparkles } from "lucide-react";
 import { useTranslation } from "react-i18next";
 import { serviceUrl } from "../bridge/core-host";
 import { openUrl } from "../bridge/platform-services";
+import { fixedEnglish } from "../i18n/fixed-english";
 import { useUiLanguage } from "../i18n/use-ui-language";
 import { useAuth } from "./auth-context";
 import { signInText } from "./sign-in-texts";
@@ -39,7 +40,7 @@ export function SignInScreen() {
           <div className="w-full max-w-sm space-y-6">
             <div className="flex items-center gap-3 lg:hidden">
               <div className="flex h-10 w-10 items-center justify-center rounded-xl bg-primary text-xl font-bold text-white">
-                Z
+                {fixedEnglish("Z")}
               </div>
               <span className="text-2xl font-bold">Zub</span>
             </div>

@@ -1,5 +1,8 @@
 import { useLayoutEffect } from "react";
 import { Loader2 } from "lucide-react";
+import { fixedEnglish } from "../i18n/fixed-english";
+import { currentLanguage } from "../i18n/i18n";
+import { signInText } from "./sign-in-texts";
 
 /** Performance mark set when the splash first reaches the page, for start-up measurements. */
 export const SPLASH_MARK = "zub:splash-rendered";
@@ -15,10 +18,10 @@ export function SplashScreen() {
     <div
       className="flex h-screen w-screen flex-col items-center justify-center gap-6 bg-background"
       role="status"
-      aria-label="Zub is starting"
+      aria-label={signInText(currentLanguage(), "starting")}
     >
       <div className="flex h-16 w-16 items-center justify-center rounded-2xl bg-primary text-3xl font-bold text-white shadow-lg">
-        Z
+        {fixedEnglish("Z")}
       </div>
       <Loader2 className="h-6 w-6 animate-spin text-muted-foreground" aria-hidden />
     </div>

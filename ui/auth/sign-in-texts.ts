@@ -6,12 +6,14 @@ const TEXTS = {
     linkUnchecked: "You signed in, but Zub could not reach the service to finish. Check your internet connection, then try again.",
     tryAgain: "Try again",
     checking: "Checking...",
+    starting: "Zub is starting",
   },
   es: {
     linkUnchecked:
       "Iniciaste sesión, pero Zub no pudo conectar con el servicio para terminar. Revisa tu conexión a internet e inténtalo de nuevo.",
     tryAgain: "Intentar de nuevo",
     checking: "Comprobando...",
+    starting: "Zub se está iniciando",
   },
 } satisfies Record<UiLanguage, Record<string, string>>;
 

@@ -22,7 +22,7 @@ const ago = (ms: number) => new Date(NOW.getTime() - ms).toISOString();
 let server: LoopbackServer;
 let host: FakeBridge;
 let calls: CallRecord[];
-let events: Reply;
+let events: Reply | Promise<Reply>;
 
 beforeAll(async () => {
   server = await startLoopbackServer();
@@ -125,6 +125,19 @@ describe("HomeDashboard", () => {
     expect(JSON.parse(state)).toEqual({
       meetingContext: { meetingTitle: "Discovery call — Acme Corp", attendeeNames: ["Jordan Lee"], attendeeCompany: "Acme Corp", meetingDescription: "Intro call" },
     });
+  });
+
+  it("holds the meeting's place while the calendar answers, instead of saying there is none", async () => {
+    calls = [{ id: "c1", title: "Kickoff", startedAt: ago(HOUR) }];
+    let answer: (reply: Reply) => void = () => {};
+    events = new Promise<Reply>((resolve) => (answer = resolve));
+    renderHome();
+    await screen.findByRole("heading", { name: "Good morning, Ana" });
+    expect(screen.getByRole("region", { name: "Next meeting" })).toHaveAttribute("aria-busy", "true");
+    expect(screen.queryByText("No upcoming calls")).toBeNull();
+    await act(async () => answer({ body: { events: [meeting()], warnings: [] } }));
+    const card = await screen.findByText("Jordan Lee");
+    expect(card.closest("section")).not.toHaveAttribute("aria-busy");
   });
 
   it("takes a ticked item off the list at once and saves the call's whole list", async () => {

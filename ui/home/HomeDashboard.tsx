@@ -6,19 +6,20 @@ import { useNavigate } from "react-router-dom";
 import type { CalendarEvent } from "../api/calendar";
 import { useAuth } from "../auth/auth-context";
 import { formatRelativeTime } from "../common/format-relative-time";
+import { fixedEnglish } from "../i18n/fixed-english";
 import { KeyCap } from "../shell/KeyCap";
 import { openUrl } from "../shell/platform-services";
 import { briefingLine, greeting, weeklyTip } from "./briefing";
 import { useNextMeeting } from "./calendar-queries";
 import { pendingActions, recentCalls, weeklyStats } from "./dashboard-views";
 import { HomeSkeleton } from "./HomeSkeleton";
-import { MeetingCard } from "./MeetingCard";
+import { MeetingCard, MeetingCardPlaceholder } from "./MeetingCard";
 import { buildMeetingContext } from "./meeting-people";
 import { PendingActionsWidget } from "./PendingActionsWidget";
 import { RecentCallsWidget } from "./RecentCallsWidget";
 import { RecordButton } from "./RecordButton";
 import { useHomeCalls } from "./use-home-calls";
-import { useNow } from "./use-now";
+import { useNow } from "../common/use-now";
 import { WeekCard } from "./WeekCard";
 
 /** What the dashboard's chat panel is given: mode "dashboard" and the home texts. */
@@ -122,7 +123,11 @@ export function HomeDashboard({ renderChat }: HomeDashboardProps) {
               </div>
             </div>
             <div className="col-span-7 flex min-w-0 flex-col gap-4">
-              <MeetingCard event={meeting} onStartCall={startFromMeeting} onJoin={openLink} now={now} locale={locale} />
+              {meeting.pending ? (
+                <MeetingCardPlaceholder />
+              ) : (
+                <MeetingCard event={meeting.event} onStartCall={startFromMeeting} onJoin={openLink} now={now} locale={locale} />
+              )}
               <PendingActionsWidget
                 actions={pending.slice(0, 5)}
                 onComplete={(action) => void complete(action.callId, action.id)}
@@ -154,7 +159,8 @@ export function HomeDashboard({ renderChat }: HomeDashboardProps) {
 
           <Rise index={4}>
             <p className="flex flex-wrap items-center justify-center gap-1 pb-2 text-xs text-muted-foreground">
-              Press <KeyCap>/</KeyCap> for command palette · <KeyCap>R</KeyCap> to start recording
+              {fixedEnglish("Press")} <KeyCap>/</KeyCap> {fixedEnglish("for command palette ·")} <KeyCap>{fixedEnglish("R")}</KeyCap>{" "}
+              {fixedEnglish("to start recording")}
             </p>
           </Rise>
         </>

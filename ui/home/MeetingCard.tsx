@@ -1,5 +1,8 @@
 import { Building2, CalendarCheck, CalendarClock, ExternalLink, Play, Users } from "lucide-react";
 import type { CalendarEvent } from "../api/calendar";
+import { fixedEnglish } from "../i18n/fixed-english";
+import { useUiLanguage } from "../i18n/use-ui-language";
+import { homeText } from "./home-texts";
 import { attendeesLine, joinableLink, shownAttendees } from "./meeting-people";
 import { clockTime, isSoon, meetingTimes, meetingTimeText } from "./meeting-time";
 
@@ -12,18 +15,37 @@ export interface MeetingCardProps {
   locale?: string;
 }
 
-// The card's texts are English in every UI language.
+/**
+ * The height a meeting card takes at least, in every state. While the calendar answers, the slot
+ * is held at this height so the widgets below (and the record tile beside it) do not move under
+ * the pointer when the meeting arrives.
+ */
+const CARD_HEIGHT = "min-h-[9.5rem]";
+
+export function MeetingCardPlaceholder() {
+  const language = useUiLanguage();
+  return (
+    <section
+      aria-label={homeText(language, "nextMeeting")}
+      aria-busy="true"
+      className={`${CARD_HEIGHT} glass glass-border animate-pulse rounded-2xl bg-muted/40`}
+    />
+  );
+}
+
+// The card's texts are English in every UI language; its accessible name is its own and follows the language.
 export function MeetingCard({ event, onStartCall, onJoin, now, locale }: MeetingCardProps) {
+  const language = useUiLanguage();
   const times = event ? meetingTimes(event) : null;
   if (!event || !times) {
     return (
-      <section aria-label="Next meeting" className="glass glass-border flex items-center gap-3 rounded-2xl p-4">
+      <section aria-label={homeText(language, "nextMeeting")} className={`${CARD_HEIGHT} glass glass-border flex items-center gap-3 rounded-2xl p-4`}>
         <span className="flex h-10 w-10 shrink-0 items-center justify-center rounded-xl bg-muted text-muted-foreground">
           <CalendarCheck className="h-5 w-5" aria-hidden />
         </span>
         <div className="min-w-0">
-          <p className="text-sm font-medium">No upcoming calls</p>
-          <p className="text-xs text-muted-foreground">Your schedule is clear</p>
+          <p className="text-sm font-medium">{fixedEnglish("No upcoming calls")}</p>
+          <p className="text-xs text-muted-foreground">{fixedEnglish("Your schedule is clear")}</p>
         </div>
       </section>
     );
@@ -43,9 +65,9 @@ export function MeetingCard({ event, onStartCall, onJoin, now, locale }: Meeting
 
   return (
     <section
-      aria-label="Next meeting"
+      aria-label={homeText(language, "nextMeeting")}
       data-soon={soon || undefined}
-      className={`relative rounded-2xl border p-4 transition-colors ${
+      className={`${CARD_HEIGHT} relative rounded-2xl border p-4 transition-colors ${
         soon ? "border-primary/50 bg-primary/8 shadow-[0_8px_30px_-12px_hsl(var(--primary)/0.45)]" : "glass glass-border"
       }`}
     >
@@ -86,7 +108,7 @@ export function MeetingCard({ event, onStartCall, onJoin, now, locale }: Meeting
             className="inline-flex items-center gap-1.5 rounded-lg border border-border px-3 py-1.5 text-xs font-medium transition hover:bg-muted"
           >
             <ExternalLink className="h-3.5 w-3.5" aria-hidden />
-            Join
+            {fixedEnglish("Join")}
           </button>
         )}
         <button
@@ -95,7 +117,7 @@ export function MeetingCard({ event, onStartCall, onJoin, now, locale }: Meeting
           className="inline-flex items-center gap-1.5 rounded-lg bg-primary px-3 py-1.5 text-xs font-semibold text-primary-foreground shadow-sm transition hover:brightness-105"
         >
           <Play className="h-3.5 w-3.5" aria-hidden />
-          Start Call
+          {fixedEnglish("Start Call")}
         </button>
       </div>
     </section>

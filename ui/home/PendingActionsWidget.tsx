@@ -1,5 +1,8 @@
 import { AlertTriangle, Check, CheckCircle2, Clock, Sparkles } from "lucide-react";
 import type { PendingAction } from "./dashboard-views";
+import { fixedEnglish } from "../i18n/fixed-english";
+import { useUiLanguage } from "../i18n/use-ui-language";
+import { homeText } from "./home-texts";
 
 export interface PendingActionsWidgetProps {
   /** The first pending actions, overdue first. */
@@ -10,17 +13,18 @@ export interface PendingActionsWidgetProps {
 
 const ROWS = 3;
 
-// The widget's texts are English in every UI language.
+// The widget's texts are English in every UI language; its accessible name is its own and follows the language.
 export function PendingActionsWidget({ actions, onComplete, onViewAll }: PendingActionsWidgetProps) {
+  const language = useUiLanguage();
   if (actions.length === 0) {
     return (
-      <section aria-label="Action items" className="glass glass-border flex items-center gap-3 rounded-2xl p-4">
+      <section aria-label={homeText(language, "actionItems")} className="glass glass-border flex items-center gap-3 rounded-2xl p-4">
         <span className="flex h-10 w-10 shrink-0 items-center justify-center rounded-xl bg-emerald-500/12 text-emerald-600 dark:text-emerald-400">
           <CheckCircle2 className="h-5 w-5" aria-hidden />
         </span>
         <div>
-          <p className="text-sm font-medium">All caught up!</p>
-          <p className="text-xs text-muted-foreground">No pending action items</p>
+          <p className="text-sm font-medium">{fixedEnglish("All caught up!")}</p>
+          <p className="text-xs text-muted-foreground">{fixedEnglish("No pending action items")}</p>
         </div>
       </section>
     );
@@ -32,7 +36,7 @@ export function PendingActionsWidget({ actions, onComplete, onViewAll }: Pending
 
   return (
     <section
-      aria-label="Action items"
+      aria-label={homeText(language, "actionItems")}
       data-overdue={hasOverdue || undefined}
       className={`rounded-2xl border p-4 ${hasOverdue ? "border-amber-500/40 bg-amber-500/8" : "glass glass-border"}`}
     >
@@ -41,10 +45,10 @@ export function PendingActionsWidget({ actions, onComplete, onViewAll }: Pending
           className={`flex items-center gap-1.5 text-sm font-semibold ${hasOverdue ? "text-amber-700 dark:text-amber-400" : ""}`}
         >
           {hasOverdue ? <AlertTriangle className="h-4 w-4" aria-hidden /> : <Clock className="h-4 w-4 text-muted-foreground" aria-hidden />}
-          {hasOverdue ? `${overdue.length} overdue` : `${actions.length} pending`}
+          {hasOverdue ? fixedEnglish(`${overdue.length} overdue`) : fixedEnglish(`${actions.length} pending`)}
         </h3>
         <button type="button" onClick={onViewAll} className="text-xs font-medium text-primary hover:underline">
-          View all
+          {fixedEnglish("View all")}
         </button>
       </header>
       <ul className="space-y-1">
@@ -67,7 +71,7 @@ export function PendingActionsWidget({ actions, onComplete, onViewAll }: Pending
                 {action.source === "ai_suggested" && (
                   <span className="inline-flex shrink-0 items-center gap-0.5 rounded bg-primary/12 px-1 py-px text-[10px] font-semibold text-primary">
                     <Sparkles className="h-2.5 w-2.5" aria-hidden />
-                    AI
+                    {fixedEnglish("AI")}
                   </span>
                 )}
               </p>

@@ -1,6 +1,7 @@
 import { useState } from "react";
 import { ChevronDown, Phone } from "lucide-react";
 import { AnimatePresence, m } from "motion/react";
+import { fixedEnglish } from "../i18n/fixed-english";
 import type { RecentCallItem } from "./dashboard-views";
 
 export interface RecentCallsWidgetProps {
@@ -21,7 +22,7 @@ export function healthTone(health: number): string {
 export function RecentCallsWidget({ items, onOpenCall, onViewAll, formatRelative, defaultCollapsed = false }: RecentCallsWidgetProps) {
   const [collapsed, setCollapsed] = useState(defaultCollapsed);
   return (
-    <section aria-label="Recent Calls" className="glass glass-border rounded-2xl p-4">
+    <section aria-label={fixedEnglish("Recent Calls")} className="glass glass-border rounded-2xl p-4">
       <header className="flex items-center justify-between gap-2">
         <button
           type="button"
@@ -30,10 +31,10 @@ export function RecentCallsWidget({ items, onOpenCall, onViewAll, formatRelative
           className="flex items-center gap-1.5 text-sm font-semibold"
         >
           <ChevronDown className={`h-4 w-4 text-muted-foreground transition-transform ${collapsed ? "-rotate-90" : ""}`} aria-hidden />
-          Recent Calls ({items.length})
+          {fixedEnglish(`Recent Calls (${items.length})`)}
         </button>
         <button type="button" onClick={onViewAll} className="text-xs font-medium text-primary hover:underline">
-          View all
+          {fixedEnglish("View all")}
         </button>
       </header>
       <AnimatePresence initial={false}>
@@ -58,7 +59,7 @@ export function RecentCallsWidget({ items, onOpenCall, onViewAll, formatRelative
                   <span className="min-w-0 flex-1">
                     <span className="block truncate text-sm font-medium">{item.title}</span>
                     <span className="block truncate text-xs text-muted-foreground">
-                      {formatRelative(item.date)} · {Math.floor(item.duration / 60)}m · Goals: {item.goalsAchieved}/{item.goalsTotal}
+                      {item.date ? formatRelative(item.date) : "—"} · {fixedEnglish(`${Math.floor(item.duration / 60)}m · Goals: ${item.goalsAchieved}/${item.goalsTotal}`)}
                     </span>
                   </span>
                   <span className={`shrink-0 rounded-full px-2 py-0.5 text-xs font-semibold tabular-nums ${healthTone(item.health)}`}>

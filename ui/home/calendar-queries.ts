@@ -8,15 +8,22 @@ import { meetingTimes } from "./meeting-time";
 
 export const NEXT_MEETING_PARAMS = { days: 1, limit: 1 } as const;
 
-/** The first event whose start can be read; a failed request reads as no meeting. */
-export function useNextMeeting(): CalendarEvent | null {
+export interface NextMeeting {
+  /** The first event whose start can be read; a failed request reads as no meeting. */
+  event: CalendarEvent | null;
+  /** The first answer (or failure) is still awaited, so the card's content is not known yet. */
+  pending: boolean;
+}
+
+export function useNextMeeting(): NextMeeting {
   const query = useQuery({
     queryKey: queryKeys.calendar.events(NEXT_MEETING_PARAMS),
     queryFn: () => getCalendarEvents(NEXT_MEETING_PARAMS),
   });
   const events = query.data?.events;
-  if (query.isError || !Array.isArray(events)) return null;
-  return events.find((event) => event && typeof event === "object" && meetingTimes(event) !== null) ?? null;
+  const pending = query.isPending && !query.isError;
+  if (query.isError || !Array.isArray(events)) return { event: null, pending };
+  return { event: events.find((event) => event && typeof event === "object" && meetingTimes(event) !== null) ?? null, pending: false };
 }
 
 export function useCalendarStatus() {

@@ -33,6 +33,14 @@ describe("recentCalls", () => {
     expect(items.map((i) => i.id)).toEqual(["c0", "c1", "c2", "c3", "c4"]);
     expect(items[0]).toMatchObject({ title: "Untitled Call", duration: 0, goalsAchieved: 1, goalsTotal: 3 });
   });
+
+  it.each([
+    ["absent", undefined, null],
+    ["not a time", "soon", null],
+    ["given", "2026-03-10T15:30:00Z", new Date("2026-03-10T15:30:00Z")],
+  ])("takes a start %s as %s", (_, startedAt, date) => {
+    expect(recentCalls([call("a", { startedAt })])[0].date).toEqual(date);
+  });
 });
 
 describe("pendingActions", () => {

@@ -3,6 +3,7 @@
 // recompute them as time passes and not only when the list changes.
 import type { ActionItemSource } from "../api/call-types";
 import type { CallRecord } from "../api/calls";
+import { startedAtOf } from "../review/call-list";
 
 export const UNTITLED_CALL = "Untitled Call";
 const HOUR = 60 * 60 * 1000;
@@ -14,7 +15,8 @@ export type Trend = "up" | "down" | "stable";
 export interface RecentCallItem {
   id: string;
   title: string;
-  date: Date;
+  /** When the call started; null when the record has no valid start. */
+  date: Date | null;
   duration: number;
   health: number;
   goalsAchieved: number;
@@ -59,7 +61,7 @@ export function recentCalls(calls: readonly CallRecord[], count = 5): RecentCall
     return {
       id: call.id,
       title: callTitle(call),
-      date: new Date(call.startedAt ?? Number.NaN),
+      date: startedAtOf(call),
       duration: Math.max(0, finiteNumber(call.duration) ?? 0),
       health: health ? Math.min(100, Math.max(0, Math.round(health))) : 50,
       goalsAchieved: goals.filter((goal) => goal?.completed).length,

@@ -5,6 +5,8 @@ import type { UiLanguage } from "../i18n/languages";
 const english = {
   loading: "Loading",
   connected: "Connected",
+  nextMeeting: "Next meeting",
+  actionItems: "Action items",
 };
 
 const TEXTS: Record<UiLanguage, typeof english> = {
@@ -12,6 +14,8 @@ const TEXTS: Record<UiLanguage, typeof english> = {
   es: {
     loading: "Cargando",
     connected: "Conectado",
+    nextMeeting: "Próxima reunión",
+    actionItems: "Tareas pendientes",
   },
 };
 

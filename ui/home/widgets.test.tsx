@@ -38,13 +38,16 @@ describe("PendingActionsWidget", () => {
 describe("RecentCallsWidget", () => {
   const item: RecentCallItem = { id: "c1", title: "Kickoff", date: new Date(0), duration: 754, health: 71, goalsAchieved: 2, goalsTotal: 3 };
 
-  it("starts folded, unfolds to rows that open their call", () => {
+  it.each([
+    ["a start", item, "2d ago · 12m · Goals: 2/3"],
+    ["no start, a dash in the date's place", { ...item, date: null }, "— · 12m · Goals: 2/3"],
+  ])("starts folded, unfolds to rows that open their call, for a call with %s", (_, shown, line) => {
     const onOpen = vi.fn();
-    render(<RecentCallsWidget items={[item]} onOpenCall={onOpen} onViewAll={() => {}} formatRelative={() => "2d ago"} defaultCollapsed />);
+    render(<RecentCallsWidget items={[shown]} onOpenCall={onOpen} onViewAll={() => {}} formatRelative={() => "2d ago"} defaultCollapsed />);
     expect(screen.queryByText("Kickoff")).toBeNull();
     fireEvent.click(screen.getByRole("button", { name: "Recent Calls (1)" }));
     const row = screen.getByRole("button", { name: /Kickoff/ });
-    expect(row).toHaveTextContent("2d ago · 12m · Goals: 2/3");
+    expect(row).toHaveTextContent(line);
     expect(row).toHaveTextContent("71%");
     fireEvent.click(row);
     expect(onOpen).toHaveBeenCalledWith("c1");

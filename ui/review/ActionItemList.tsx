@@ -2,9 +2,10 @@
 import { CheckCircle2, Circle, Sparkles } from "lucide-react";
 import clsx from "clsx";
 import type { ActionItem } from "../api/call-types";
+import { fixedEnglish } from "../i18n/fixed-english";
 
 export function ActionItemList({ items, onToggle }: { items: readonly ActionItem[]; onToggle(id: string): void }) {
-  if (items.length === 0) return <p className="text-sm text-muted-foreground">No action items from this call</p>;
+  if (items.length === 0) return <p className="text-sm text-muted-foreground">{fixedEnglish("No action items from this call")}</p>;
   return (
     <ul className="space-y-1" data-testid="action-items">
       {items.map((item) => (
@@ -28,7 +29,7 @@ export function ActionItemList({ items, onToggle }: { items: readonly ActionItem
             {item.source === "ai_suggested" && (
               <span className="mt-0.5 flex items-center gap-1 text-xs text-primary">
                 <Sparkles className="h-3 w-3" aria-hidden />
-                AI suggested
+                {fixedEnglish("AI suggested")}
               </span>
             )}
           </div>

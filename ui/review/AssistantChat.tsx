@@ -3,7 +3,10 @@ import { useEffect, useRef, useState, type KeyboardEvent } from "react";
 import { useTranslation } from "react-i18next";
 import { MessageCircle, Send, Sparkles, X } from "lucide-react";
 import clsx from "clsx";
+import { fixedEnglish } from "../i18n/fixed-english";
+import { useUiLanguage } from "../i18n/use-ui-language";
 import { MarkdownLite } from "./MarkdownLite";
+import { reviewText } from "./review-texts";
 import { useAssistantChat, type ChatMessage, type ChatMode } from "./use-assistant-chat";
 
 export interface AssistantChatProps {
@@ -18,6 +21,7 @@ export interface AssistantChatProps {
 
 export function AssistantChat({ mode, callId, title, placeholder, emptyPrompt, suggestedQuestions }: AssistantChatProps) {
   const { t } = useTranslation("call");
+  const language = useUiLanguage();
   const [open, setOpen] = useState(false);
   const [input, setInput] = useState("");
   const { messages, busy, send } = useAssistantChat({ mode, callId, errorText: t("chat.error") });
@@ -55,7 +59,7 @@ export function AssistantChat({ mode, callId, title, placeholder, emptyPrompt, s
     return (
       <button
         type="button"
-        aria-label="Open AI chat"
+        aria-label={fixedEnglish("Open AI chat")}
         onClick={() => setOpen(true)}
         className="fixed right-6 bottom-6 z-40 flex h-14 w-14 items-center justify-center rounded-full bg-primary text-primary-foreground shadow-lg shadow-primary/30 transition-transform hover:scale-105 focus-visible:ring-2 focus-visible:ring-ring focus-visible:outline-none"
       >
@@ -75,7 +79,7 @@ export function AssistantChat({ mode, callId, title, placeholder, emptyPrompt, s
         <h2 className="flex-1 text-sm font-semibold">{shownTitle}</h2>
         <button
           type="button"
-          aria-label="Close chat"
+          aria-label={fixedEnglish("Close chat")}
           onClick={() => setOpen(false)}
           className="rounded-md p-1 text-muted-foreground hover:bg-muted hover:text-foreground"
         >
@@ -127,7 +131,7 @@ export function AssistantChat({ mode, callId, title, placeholder, emptyPrompt, s
         />
         <button
           type="button"
-          aria-label="Send"
+          aria-label={reviewText(language, "send")}
           disabled={busy || input.trim() === ""}
           onClick={() => submit(input, true)}
           className="flex h-10 w-10 shrink-0 items-center justify-center rounded-lg bg-primary text-primary-foreground transition-opacity disabled:opacity-40"

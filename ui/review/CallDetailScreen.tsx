@@ -6,6 +6,7 @@ import { AlertCircle, ArrowLeft, Check, CheckCircle, Loader2, Pencil, RefreshCw,
 import clsx from "clsx";
 import type { CallRecord } from "../api/calls";
 import { formatDuration } from "../common/format-duration";
+import { useUiLanguage } from "../i18n/use-ui-language";
 import { hostConfig } from "../shell/core-host";
 import { openUrl } from "../shell/platform-services";
 import { dealHealthOf, startedAtOf } from "./call-list";
@@ -22,6 +23,7 @@ import { ActionItemList } from "./ActionItemList";
 import { GoalsCard } from "./GoalsCard";
 import { ExportMarkdownButton } from "./ExportMarkdownButton";
 import { AssistantChat } from "./AssistantChat";
+import { reviewText } from "./review-texts";
 
 /** Development default of the calendar page, used when the page runs outside the desktop app. */
 const FALLBACK_CALENDAR_URL = "https://calendar.google.com";
@@ -255,6 +257,7 @@ function CopyButton({ text, label }: { text: string; label: string }) {
 }
 
 function EditableTitle({ title, untitled, onSave }: { title: string; untitled: string; onSave(text: string): Promise<void> }) {
+  const language = useUiLanguage();
   const [editing, setEditing] = useState(false);
   const [draft, setDraft] = useState("");
   const save = () => {
@@ -267,7 +270,7 @@ function EditableTitle({ title, untitled, onSave }: { title: string; untitled: s
         <input
           autoFocus
           value={draft}
-          aria-label="Title"
+          aria-label={reviewText(language, "title")}
           onChange={(event) => setDraft(event.target.value)}
           onKeyDown={(event) => {
             if (event.nativeEvent.isComposing) return;
@@ -276,10 +279,10 @@ function EditableTitle({ title, untitled, onSave }: { title: string; untitled: s
           }}
           className="min-w-0 flex-1 rounded-lg border border-primary/60 bg-background px-2 py-1 text-2xl font-bold outline-none"
         />
-        <button type="button" aria-label="Save title" onClick={save} className="rounded-md p-1.5 text-green-600 hover:bg-muted">
+        <button type="button" aria-label={reviewText(language, "saveTitle")} onClick={save} className="rounded-md p-1.5 text-green-600 hover:bg-muted">
           <Check className="h-5 w-5" />
         </button>
-        <button type="button" aria-label="Cancel" onClick={() => setEditing(false)} className="rounded-md p-1.5 text-muted-foreground hover:bg-muted">
+        <button type="button" aria-label={reviewText(language, "cancelTitle")} onClick={() => setEditing(false)} className="rounded-md p-1.5 text-muted-foreground hover:bg-muted">
           <X className="h-5 w-5" />
         </button>
       </div>
@@ -290,7 +293,7 @@ function EditableTitle({ title, untitled, onSave }: { title: string; untitled: s
       <h1 className="truncate text-2xl font-bold tracking-tight">{title || untitled}</h1>
       <button
         type="button"
-        aria-label="Edit title"
+        aria-label={reviewText(language, "editTitle")}
         onClick={() => {
           setDraft(title);
           setEditing(true);

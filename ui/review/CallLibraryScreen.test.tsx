@@ -82,6 +82,20 @@ describe("the call library", () => {
     expect(JSON.parse(localStorage.getItem(PINNED_CALLS_KEY)!)).toEqual(["gone-elsewhere"]);
   });
 
+  it("moves its relative times on while the page stays open", async () => {
+    vi.useFakeTimers({ toFake: ["Date", "setInterval", "clearInterval"] });
+    try {
+      server.respond(() => ({ body: { calls: [{ ...CALLS[0], startedAt: new Date(Date.now() - 10_000).toISOString() }] } }));
+      renderReview("/library");
+      const card = await screen.findByRole("link");
+      expect(card).toHaveTextContent("just now");
+      act(() => vi.advanceTimersByTime(3 * 60_000));
+      expect(card).toHaveTextContent("3m ago");
+    } finally {
+      vi.useRealTimers();
+    }
+  });
+
   it("shows the load error with a way to try again", async () => {
     server.respond(() => ({ status: 500, body: { error: "Database unavailable" } }));
     renderReview("/library");

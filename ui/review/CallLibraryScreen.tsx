@@ -4,6 +4,9 @@ import { useNavigate } from "react-router-dom";
 import { useTranslation } from "react-i18next";
 import { CheckCircle, ChevronDown, ChevronRight, Clock, Phone, Pin, Plus, RefreshCw, Target } from "lucide-react";
 import clsx from "clsx";
+import { useNow } from "../common/use-now";
+import { fixedEnglish } from "../i18n/fixed-english";
+import { useUiLanguage } from "../i18n/use-ui-language";
 import { libraryTotals, tabBadges, visibleList, groupByDay, splitPinned, type CallListItem, type FilterTab } from "./call-list";
 import { LIBRARY_PAGE_SIZE, useCallList, useCallSearch, useDeleteCall } from "./call-queries";
 import { usePinnedCalls } from "./pinned-calls";
@@ -11,18 +14,20 @@ import { useDebouncedValue } from "./use-debounced-value";
 import { LibrarySearchBox } from "./LibrarySearchBox";
 import { GroupCallCard, PinnedCallCard } from "./LibraryCallCard";
 import { DeleteCallDialog } from "./DeleteCallDialog";
+import { reviewText } from "./review-texts";
 
 export const SEARCH_DEBOUNCE_MS = 500;
 
 const TABS: Array<{ id: FilterTab; label: string; icon: typeof Phone }> = [
-  { id: "all", label: "All Calls", icon: Phone },
-  { id: "actions", label: "Has Actions", icon: CheckCircle },
-  { id: "review", label: "Needs Review", icon: Target },
-  { id: "week", label: "This Week", icon: Clock },
+  { id: "all", label: fixedEnglish("All Calls"), icon: Phone },
+  { id: "actions", label: fixedEnglish("Has Actions"), icon: CheckCircle },
+  { id: "review", label: fixedEnglish("Needs Review"), icon: Target },
+  { id: "week", label: fixedEnglish("This Week"), icon: Clock },
 ];
 
 export function CallLibraryScreen() {
   const { t } = useTranslation("library");
+  const language = useUiLanguage();
   const navigate = useNavigate();
   const [search, setSearch] = useState("");
   const [aiSearch, setAiSearch] = useState(false);
@@ -37,9 +42,11 @@ export function CallLibraryScreen() {
   const deletion = useDeleteCall();
   const calls = useMemo(() => list.data ?? [], [list.data]);
 
-  // One "now" per loaded list, so relative times and the week rule stay put while typing.
+  // "now" moves once a minute and with each loaded list, so relative times and the week rule
+  // keep up with a page left open, yet stay put while the user types.
   const loadedAt = list.dataUpdatedAt;
-  const now = useMemo(() => new Date(Math.max(Date.now(), loadedAt)), [loadedAt]);
+  const clock = useNow();
+  const now = useMemo(() => new Date(Math.max(clock.getTime(), loadedAt)), [clock, loadedAt]);
   const view = useMemo(() => {
     const items = visibleList({
       calls,
@@ -84,7 +91,7 @@ export function CallLibraryScreen() {
         <div>
           <h1 className="text-2xl font-bold tracking-tight">{t("title")}</h1>
           <p className="mt-1 text-sm text-muted-foreground">
-            {totals.calls} calls · {totals.pendingActions} pending actions
+            {fixedEnglish(`${totals.calls} calls · ${totals.pendingActions} pending actions`)}
           </p>
         </div>
         <div className="flex items-center gap-2">
@@ -95,7 +102,7 @@ export function CallLibraryScreen() {
             className="flex items-center gap-2 rounded-lg border border-border bg-card px-3 py-2 text-sm font-medium hover:bg-muted disabled:opacity-60"
           >
             <RefreshCw className={clsx("h-4 w-4", firstLoad && "animate-spin")} aria-hidden />
-            Refresh
+            {t("common:actions.refresh")}
           </button>
           <button
             type="button"
@@ -103,7 +110,7 @@ export function CallLibraryScreen() {
             className="flex items-center gap-2 rounded-lg bg-primary px-3 py-2 text-sm font-semibold text-primary-foreground hover:brightness-105"
           >
             <Plus className="h-4 w-4" aria-hidden />
-            New Call
+            {fixedEnglish("New Call")}
           </button>
         </div>
       </header>
@@ -117,7 +124,7 @@ export function CallLibraryScreen() {
         onToggleAi={() => setAiSearch((on) => !on)}
       />
 
-      <nav className="flex flex-wrap gap-2" aria-label="Filters">
+      <nav className="flex flex-wrap gap-2" aria-label={reviewText(language, "filters")}>
         {TABS.map(({ id, label, icon: Icon }) => (
           <button
             key={id}
@@ -147,7 +154,7 @@ export function CallLibraryScreen() {
         <div role="alert" className="flex items-center justify-between gap-4 rounded-xl border border-red-500/30 bg-red-500/10 px-4 py-3 text-sm text-red-700 dark:text-red-300">
           <span>{list.error.message}</span>
           <button type="button" onClick={() => void list.refetch()} className="rounded-md border border-current/30 px-3 py-1 font-medium">
-            Try Again
+            {fixedEnglish("Try Again")}
           </button>
         </div>
       )}
@@ -166,7 +173,7 @@ export function CallLibraryScreen() {
             <section>
               <h2 className="mb-2 flex items-center gap-2 text-sm font-semibold text-muted-foreground">
                 <Pin className="h-4 w-4" aria-hidden />
-                {`Pinned (${view.pinnedItems.length})`}
+                {fixedEnglish(`Pinned (${view.pinnedItems.length})`)}
               </h2>
               <ul className="flex flex-col gap-2">
                 {view.pinnedItems.map((item) => (
@@ -218,18 +225,20 @@ function EmptyState({ filtered, onRecord }: { filtered: boolean; onRecord(): voi
       <div className="flex h-12 w-12 items-center justify-center rounded-full bg-primary/10 text-primary">
         <Phone className="h-6 w-6" aria-hidden />
       </div>
-      <h2 className="text-lg font-semibold">{filtered ? "No calls found" : "Your library is empty"}</h2>
+      <h2 className="text-lg font-semibold">{fixedEnglish(filtered ? "No calls found" : "Your library is empty")}</h2>
       <p className="max-w-sm text-sm text-muted-foreground">
-        {filtered
-          ? "Try a different search term or adjust your filters"
-          : "Start recording your sales calls to build your library and unlock AI-powered insights"}
+        {fixedEnglish(
+          filtered
+            ? "Try a different search term or adjust your filters"
+            : "Start recording your sales calls to build your library and unlock AI-powered insights",
+        )}
       </p>
       <button
         type="button"
         onClick={onRecord}
         className="mt-2 rounded-lg bg-primary px-4 py-2 text-sm font-semibold text-primary-foreground hover:brightness-105"
       >
-        Record Your First Call
+        {fixedEnglish("Record Your First Call")}
       </button>
     </div>
   );

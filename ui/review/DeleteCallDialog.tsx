@@ -1,6 +1,7 @@
 // Asks before a call is deleted; while the request runs nothing can close it.
 import * as Dialog from "@radix-ui/react-dialog";
 import { Loader2, Trash2 } from "lucide-react";
+import { fixedEnglish } from "../i18n/fixed-english";
 
 export interface DeleteCallDialogProps {
   title: string | null;
@@ -24,14 +25,14 @@ export function DeleteCallDialog({ title, deleting, onCancel, onConfirm }: Delet
               <Trash2 className="h-5 w-5" aria-hidden />
             </div>
             <div className="space-y-1">
-              <Dialog.Title className="text-lg font-semibold">Delete Call</Dialog.Title>
-              <p className="text-xs text-muted-foreground">This action cannot be undone</p>
+              <Dialog.Title className="text-lg font-semibold">{fixedEnglish("Delete Call")}</Dialog.Title>
+              <p className="text-xs text-muted-foreground">{fixedEnglish("This action cannot be undone")}</p>
             </div>
           </div>
           <Dialog.Description className="mt-4 text-sm text-muted-foreground">
-            {"Are you sure you want to delete "}
+            {fixedEnglish("Are you sure you want to delete ")}
             <span className="font-medium text-foreground">&quot;{title}&quot;</span>
-            {"? All associated data including transcript, insights, and action items will be permanently removed."}
+            {fixedEnglish("? All associated data including transcript, insights, and action items will be permanently removed.")}
           </Dialog.Description>
           <div className="mt-6 flex justify-end gap-2">
             <button
@@ -40,7 +41,7 @@ export function DeleteCallDialog({ title, deleting, onCancel, onConfirm }: Delet
               onClick={onCancel}
               className="rounded-lg border border-border px-4 py-2 text-sm font-medium hover:bg-muted disabled:opacity-50"
             >
-              Cancel
+              {fixedEnglish("Cancel")}
             </button>
             <button
               type="button"
@@ -49,7 +50,7 @@ export function DeleteCallDialog({ title, deleting, onCancel, onConfirm }: Delet
               className="flex items-center gap-2 rounded-lg bg-destructive px-4 py-2 text-sm font-medium text-destructive-foreground hover:brightness-105 disabled:opacity-60"
             >
               {deleting && <Loader2 className="h-4 w-4 animate-spin" aria-hidden />}
-              {deleting ? "Deleting..." : "Delete"}
+              {fixedEnglish(deleting ? "Deleting..." : "Delete")}
             </button>
           </div>
         </Dialog.Content>

@@ -2,11 +2,12 @@
 import { ChevronRight } from "lucide-react";
 import clsx from "clsx";
 import type { KeyMoment } from "../api/calls";
+import { fixedEnglish } from "../i18n/fixed-english";
 import { minutesSeconds, timelinePercent } from "./lead-qualification";
 import { momentStyle } from "./moment-types";
 
 export function KeyMomentsTimeline({ moments, duration }: { moments: readonly KeyMoment[]; duration: number }) {
-  if (moments.length === 0) return <p className="text-sm text-muted-foreground">No key moments detected</p>;
+  if (moments.length === 0) return <p className="text-sm text-muted-foreground">{fixedEnglish("No key moments detected")}</p>;
   return (
     <div className="space-y-4">
       <div className="relative mx-2 h-1.5 rounded-full bg-muted" data-testid="moment-track">

@@ -4,7 +4,10 @@ import { ArrowDown, ArrowUp, Phone, Pin, PinOff, Sparkles, Trash2 } from "lucide
 import clsx from "clsx";
 import { formatDuration } from "../common/format-duration";
 import { formatRelativeTime } from "../common/format-relative-time";
+import { fixedEnglish } from "../i18n/fixed-english";
+import { useUiLanguage } from "../i18n/use-ui-language";
 import { healthBand, type CallListItem } from "./call-list";
+import { reviewText } from "./review-texts";
 
 export interface CallCardProps {
   item: CallListItem;
@@ -30,7 +33,8 @@ function HoverActions({ item, onTogglePin, onDelete }: Pick<CallCardProps, "item
     event.stopPropagation();
     action();
   };
-  const pinLabel = item.isPinned ? "Unpin" : "Pin";
+  const pinLabel = fixedEnglish(item.isPinned ? "Unpin" : "Pin");
+  const deleteLabel = fixedEnglish("Delete call");
   return (
     <div className="flex shrink-0 items-center gap-1 opacity-0 transition-opacity group-focus-within:opacity-100 group-hover:opacity-100">
       <button
@@ -44,8 +48,8 @@ function HoverActions({ item, onTogglePin, onDelete }: Pick<CallCardProps, "item
       </button>
       <button
         type="button"
-        title="Delete call"
-        aria-label="Delete call"
+        title={deleteLabel}
+        aria-label={deleteLabel}
         onClick={stop(() => onDelete(item))}
         className="rounded-md p-1.5 text-muted-foreground hover:bg-destructive/10 hover:text-destructive"
       >
@@ -83,7 +87,7 @@ function PinnedCard({ item, now, onOpen, onTogglePin, onDelete }: CallCardProps)
           {item.actionItems > 0 && (
             <>
               {" · "}
-              <span className="text-amber-600 dark:text-amber-400">{item.actionItems} actions</span>
+              <span className="text-amber-600 dark:text-amber-400">{fixedEnglish(`${item.actionItems} actions`)}</span>
             </>
           )}
         </p>
@@ -94,6 +98,7 @@ function PinnedCard({ item, now, onOpen, onTogglePin, onDelete }: CallCardProps)
 }
 
 function GroupCard({ item, now, onOpen, onTogglePin, onDelete }: CallCardProps) {
+  const language = useUiLanguage();
   const band = healthBand(item.health);
   const Arrow = item.healthTrend === "up" ? ArrowUp : ArrowDown;
   return (
@@ -107,7 +112,7 @@ function GroupCard({ item, now, onOpen, onTogglePin, onDelete }: CallCardProps) 
       <div className="min-w-0 flex-1">
         <div className="flex items-center gap-2">
           <p className="truncate text-sm font-medium">{item.title}</p>
-          {item.isPinned && <Pin className="h-3 w-3 shrink-0 text-primary" aria-label="Pinned" />}
+          {item.isPinned && <Pin className="h-3 w-3 shrink-0 text-primary" aria-label={reviewText(language, "pinned")} />}
           <span className={clsx("flex shrink-0 items-center gap-0.5 rounded-full px-2 py-0.5 text-xs font-medium", BADGE[band])}>
             {Math.round(item.health)}%
             <Arrow className="h-3 w-3" aria-hidden />
@@ -124,11 +129,11 @@ function GroupCard({ item, now, onOpen, onTogglePin, onDelete }: CallCardProps) 
         </div>
         <p className="truncate text-xs text-muted-foreground">{item.summary}</p>
         <p className="mt-1 text-xs text-muted-foreground">
-          {when(item, now)} · {formatDuration(item.duration)} · Goals: {item.goalsAchieved}/{item.goalsTotal}
+          {when(item, now)} · {formatDuration(item.duration)} · {fixedEnglish(`Goals: ${item.goalsAchieved}/${item.goalsTotal}`)}
           {item.actionItems > 0 && (
             <>
               {" · "}
-              <span className="text-amber-600 dark:text-amber-400">{item.actionItems} actions</span>
+              <span className="text-amber-600 dark:text-amber-400">{fixedEnglish(`${item.actionItems} actions`)}</span>
             </>
           )}
         </p>

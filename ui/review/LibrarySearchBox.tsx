@@ -2,6 +2,9 @@
 import { useState } from "react";
 import { Loader2, Search, Sparkles, X } from "lucide-react";
 import clsx from "clsx";
+import { fixedEnglish } from "../i18n/fixed-english";
+import { useUiLanguage } from "../i18n/use-ui-language";
+import { reviewText } from "./review-texts";
 
 export interface LibrarySearchBoxProps {
   value: string;
@@ -13,6 +16,7 @@ export interface LibrarySearchBoxProps {
 }
 
 export function LibrarySearchBox({ value, placeholder, searching, aiSearch, onChange, onToggleAi }: LibrarySearchBoxProps) {
+  const language = useUiLanguage();
   const [focused, setFocused] = useState(false);
   return (
     <div
@@ -33,10 +37,10 @@ export function LibrarySearchBox({ value, placeholder, searching, aiSearch, onCh
         className="min-w-0 flex-1 bg-transparent text-sm outline-none placeholder:text-muted-foreground [&::-webkit-search-cancel-button]:hidden"
       />
       {searching ? (
-        <Loader2 className="h-4 w-4 animate-spin text-muted-foreground" aria-label="Searching" />
+        <Loader2 className="h-4 w-4 animate-spin text-muted-foreground" aria-label={reviewText(language, "searching")} />
       ) : (
         value !== "" && (
-          <button type="button" aria-label="Clear search" onClick={() => onChange("")} className="rounded p-0.5 text-muted-foreground hover:text-foreground">
+          <button type="button" aria-label={reviewText(language, "clearSearch")} onClick={() => onChange("")} className="rounded p-0.5 text-muted-foreground hover:text-foreground">
             <X className="h-4 w-4" />
           </button>
         )
@@ -51,7 +55,7 @@ export function LibrarySearchBox({ value, placeholder, searching, aiSearch, onCh
         )}
       >
         <Sparkles className="h-3.5 w-3.5" aria-hidden />
-        AI
+        {fixedEnglish("AI")}
       </button>
     </div>
   );

@@ -3,6 +3,7 @@ import { useState } from "react";
 import { useTranslation } from "react-i18next";
 import { ChevronDown, ChevronUp } from "lucide-react";
 import type { TranscriptEntry } from "../api/call-types";
+import { fixedEnglish } from "../i18n/fixed-english";
 import { TranscriptRow, VirtualTranscript } from "./VirtualTranscript";
 
 export const COLLAPSED_ROWS = 15;
@@ -15,14 +16,14 @@ export function TranscriptCard({ segments }: { segments: readonly TranscriptEntr
   return (
     <section className="rounded-2xl border border-border bg-card p-5">
       <header className="mb-3 flex items-center justify-between">
-        <h2 className="text-sm font-semibold">Transcript</h2>
+        <h2 className="text-sm font-semibold">{fixedEnglish("Transcript")}</h2>
         <button
           type="button"
           aria-expanded={expanded}
           onClick={() => setExpanded((open) => !open)}
           className="flex items-center gap-1 text-xs text-muted-foreground hover:text-foreground"
         >
-          {segments.length + " segments"}
+          {t("bottomBar.segments", { count: segments.length })}
           <Chevron className="h-4 w-4" aria-hidden />
         </button>
       </header>

@@ -1,4 +1,6 @@
 import { Component, type ErrorInfo, type ReactNode } from "react";
+import { currentLanguage } from "../i18n/i18n";
+import { shellText } from "./shell-texts";
 
 interface State {
   failed: boolean;
@@ -18,16 +20,17 @@ export class AppErrorBoundary extends Component<{ children: ReactNode }, State> 
 
   render() {
     if (!this.state.failed) return this.props.children;
+    const language = currentLanguage();
     return (
       <div role="alert" className="flex h-screen flex-col items-center justify-center gap-4 p-8 text-center">
-        <h1 className="text-xl font-semibold">Something went wrong</h1>
-        <p className="max-w-md text-sm opacity-70">Zub hit an unexpected problem. Reload to continue; your saved calls are safe.</p>
+        <h1 className="text-xl font-semibold">{shellText(language, "failedTitle")}</h1>
+        <p className="max-w-md text-sm opacity-70">{shellText(language, "failedBody")}</p>
         <button
           type="button"
           className="rounded-lg bg-primary px-4 py-2 text-sm font-medium text-primary-foreground"
           onClick={() => window.location.replace("/")}
         >
-          Reload
+          {shellText(language, "reload")}
         </button>
       </div>
     );

@@ -3,6 +3,8 @@ import * as Dialog from "@radix-ui/react-dialog";
 import { Bug, CheckCircle2, Lightbulb, Loader2, MessageSquare, Send, X } from "lucide-react";
 import { useTranslation } from "react-i18next";
 import { sendFeedback, type FeedbackCategory } from "../api/feedback";
+import { useUiLanguage } from "../i18n/use-ui-language";
+import { shellText } from "./shell-texts";
 
 type Status = "idle" | "sending" | "success" | "error";
 
@@ -17,6 +19,7 @@ export const FEEDBACK_RESET_AFTER_CLOSE_MS = 300;
 
 export function FeedbackDialog({ open, onOpenChange }: { open: boolean; onOpenChange: (open: boolean) => void }) {
   const { t } = useTranslation("common");
+  const language = useUiLanguage();
   const [category, setCategory] = useState<FeedbackCategory>("general");
   const [message, setMessage] = useState("");
   const [status, setStatus] = useState<Status>("idle");
@@ -96,7 +99,7 @@ export function FeedbackDialog({ open, onOpenChange }: { open: boolean; onOpenCh
         >
           <Dialog.Close
             disabled={sending}
-            aria-label="Close"
+            aria-label={shellText(language, "close")}
             className="absolute right-4 top-4 rounded-md p-1 text-muted-foreground hover:text-foreground disabled:opacity-40"
           >
             <X className="h-4 w-4" aria-hidden />

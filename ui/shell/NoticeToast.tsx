@@ -2,6 +2,8 @@ import { useEffect } from "react";
 import { m } from "motion/react";
 import { CalendarCheck, CalendarX, X } from "lucide-react";
 import type { NoticeKind } from "../auth/deep-link-handler";
+import { useUiLanguage } from "../i18n/use-ui-language";
+import { shellText } from "./shell-texts";
 
 export interface Notice {
   kind: NoticeKind;
@@ -16,6 +18,7 @@ export function NoticeToast({ notice, onClose }: { notice: Notice; onClose: () =
     return () => window.clearTimeout(timer);
   }, [notice, onClose]);
 
+  const language = useUiLanguage();
   const success = notice.kind === "success";
   const Icon = success ? CalendarCheck : CalendarX;
   return (
@@ -35,7 +38,7 @@ export function NoticeToast({ notice, onClose }: { notice: Notice; onClose: () =
       <button
         type="button"
         onClick={onClose}
-        aria-label="Close"
+        aria-label={shellText(language, "close")}
         className="rounded p-1 text-muted-foreground hover:text-foreground"
       >
         <X className="h-4 w-4" aria-hidden />

@@ -4,8 +4,11 @@ import { useTranslation } from "react-i18next";
 import { Link, useLocation } from "react-router-dom";
 import { useAuth } from "../auth/auth-context";
 import { displayName } from "../auth/user-record";
+import { fixedEnglish } from "../i18n/fixed-english";
+import { useUiLanguage } from "../i18n/use-ui-language";
 import { KeyCap } from "./KeyCap";
 import { isNavItemActive, NAV_ITEMS } from "./navigation";
+import { shellText } from "./shell-texts";
 import { useBlink } from "./use-blink";
 import { requestFeedbackDialog } from "./window-events";
 
@@ -42,6 +45,7 @@ function SidebarTooltip({ label, keyCap, children }: { label: string; keyCap: st
 
 export function Sidebar({ callActive }: { callActive: boolean }) {
   const { t } = useTranslation("common");
+  const language = useUiLanguage();
   const { pathname } = useLocation();
   const { user } = useAuth();
   const onSettings = isNavItemActive(NAV_ITEMS[4], pathname);
@@ -50,11 +54,11 @@ export function Sidebar({ callActive }: { callActive: boolean }) {
   return (
     <Tooltip.Provider delayDuration={200}>
       <nav
-        aria-label="Main"
+        aria-label={shellText(language, "mainNavigation")}
         className="relative z-10 flex w-16 shrink-0 flex-col items-center gap-2 border-r border-border bg-card/85 py-4"
       >
         <div className="relative mb-4 flex h-10 w-10 items-center justify-center rounded-xl bg-primary text-lg font-bold text-white shadow">
-          Z
+          {fixedEnglish("Z")}
           {callActive && <PulsingDot className="-right-1 -top-1" blinking={blinking} />}
         </div>
 
@@ -98,7 +102,7 @@ export function Sidebar({ callActive }: { callActive: boolean }) {
           </SidebarTooltip>
           <Link
             to="/settings"
-            title="Settings"
+            title={t("nav.settings")}
             className={`flex h-9 w-9 items-center justify-center overflow-hidden rounded-full bg-muted text-muted-foreground ${
               onSettings ? "ring-2 ring-primary ring-offset-2 ring-offset-background" : ""
             }`}

@@ -1,9 +1,12 @@
 // Offers a found update, shows its download and installation, and a failure with "Retry".
-// Its texts are English in every UI language.
+// Its texts are English in every UI language, but for the accessible name of its close button.
 import type { ReactNode } from "react";
 import { AnimatePresence, motion } from "motion/react";
 import { AlertCircle, ArrowUpCircle, Download, Loader2, RefreshCw, X } from "lucide-react";
+import { fixedEnglish } from "../i18n/fixed-english";
+import { useUiLanguage } from "../i18n/use-ui-language";
 import type { UpdateController } from "./update-controller";
+import { updateText } from "./update-texts";
 import { useUpdateState } from "./use-update-state";
 
 const SHOWN = new Set(["available", "downloading", "installing", "error"]);
@@ -15,7 +18,9 @@ export function shownVersion(version: string): string {
 
 export function UpdateBanner({ controller }: { controller: UpdateController }) {
   const { status, info, progress } = useUpdateState(controller);
+  const language = useUiLanguage();
   const failed = status === "error";
+  const title = fixedEnglish(failed ? "Update Failed" : "Update Available");
   const closable = status === "available" || failed;
   return (
     <AnimatePresence>
@@ -23,7 +28,7 @@ export function UpdateBanner({ controller }: { controller: UpdateController }) {
         <motion.div
           key="update-banner"
           role={failed ? "alert" : "status"}
-          aria-label={failed ? "Update Failed" : "Update Available"}
+          aria-label={title}
           initial={{ opacity: 0, y: 20, scale: 0.95 }}
           animate={{ opacity: 1, y: 0, scale: 1 }}
           exit={{ opacity: 0, y: 20, scale: 0.95 }}
@@ -39,14 +44,14 @@ export function UpdateBanner({ controller }: { controller: UpdateController }) {
               {failed ? <AlertCircle className="h-5 w-5" aria-hidden /> : <ArrowUpCircle className="h-5 w-5" aria-hidden />}
             </div>
             <div className="min-w-0 flex-1">
-              <p className="text-sm font-semibold">{failed ? "Update Failed" : "Update Available"}</p>
-              <p className="text-xs text-muted-foreground">v{shownVersion(info?.version ?? "")}</p>
+              <p className="text-sm font-semibold">{title}</p>
+              <p className="text-xs text-muted-foreground">{fixedEnglish("v") + shownVersion(info?.version ?? "")}</p>
             </div>
             {closable && (
               <button
                 type="button"
                 onClick={() => controller.dismiss()}
-                aria-label="Dismiss"
+                aria-label={updateText(language, "dismiss")}
                 className="rounded p-1 text-muted-foreground hover:text-foreground"
               >
                 <X className="h-4 w-4" aria-hidden />
@@ -56,14 +61,14 @@ export function UpdateBanner({ controller }: { controller: UpdateController }) {
           <div className="mt-3">
             {status === "available" && (
               <PrimaryButton onClick={() => void controller.downloadAndInstall()} icon={<Download className="h-4 w-4" aria-hidden />}>
-                Download &amp; Install
+                {fixedEnglish("Download & Install")}
               </PrimaryButton>
             )}
             {status === "downloading" && (
               <div>
                 <p className="flex items-center gap-2 text-sm">
                   <Loader2 className="h-4 w-4 animate-spin" aria-hidden />
-                  {`Downloading... ${progress}%`}
+                  {fixedEnglish(`Downloading... ${progress}%`)}
                 </p>
                 <div className="mt-2 h-1 overflow-hidden rounded-full bg-muted">
                   <div
@@ -80,12 +85,12 @@ export function UpdateBanner({ controller }: { controller: UpdateController }) {
             {status === "installing" && (
               <p className="flex items-center gap-2 text-sm">
                 <RefreshCw className="h-4 w-4 animate-spin" aria-hidden />
-                Installing... Restarting shortly
+                {fixedEnglish("Installing... Restarting shortly")}
               </p>
             )}
             {failed && (
               <PrimaryButton onClick={() => void controller.downloadAndInstall()} icon={<RefreshCw className="h-4 w-4" aria-hidden />}>
-                Retry
+                {fixedEnglish("Retry")}
               </PrimaryButton>
             )}
           </div>
