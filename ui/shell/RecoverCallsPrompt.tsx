@@ -23,6 +23,7 @@ const serviceRecovery: RecoveryDeps = {
 };
 
 type ItemState = { step: "waiting" | "recovering" | "saved" | "analyzing" | "gone" } | { step: "failed"; reason: string };
+const NOT_STARTED: ItemState = { step: "waiting" };
 
 const openPath = (summary: JournalSummary) => `${summary.kind === "practice" ? "/training" : "/call"}/${encodeURIComponent(summary.key)}`;
 
@@ -75,7 +76,7 @@ export function RecoverCallsPrompt({ account, deps = serviceRecovery }: { accoun
       <p className="mt-1 text-sm text-muted-foreground">{t("recovery.description")}</p>
       <ul className="mt-3 space-y-2">
         {journals.map((summary) => {
-          const item = items[summary.key] ?? { step: "waiting" };
+          const item = items[summary.key] ?? NOT_STARTED;
           const name = summary.title || (summary.kind === "practice" ? t("recovery.practice") : t("recovery.untitled"));
           return (
             <li key={summary.key} className="rounded-lg border border-border p-3 text-sm">
