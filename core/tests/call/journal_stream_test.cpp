@@ -43,6 +43,8 @@ class JournalStreamTest : public ::testing::Test {
     auto started = harness.start_journaled(server.url(), key, offset);
     ASSERT_TRUE(started.is_ok()) << started.error_message();
     ASSERT_TRUE(harness.events().wait_for("connected", connection));
+    // The server side of the connection must exist before the test sends on it.
+    ASSERT_TRUE(server.wait_connected());
     ASSERT_TRUE(mic->wait_until_playing());
   }
 
