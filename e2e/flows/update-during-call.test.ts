@@ -56,6 +56,7 @@ it("restarts into the update only after End Call has saved the call", async () =
   await waitUntil(session, `document.body.innerText.includes("Download & Install")`, "the update offered on the call screen");
   await click("Download & Install");
   await driver.output.waitFor(/Restart waits for the call in progress to end/, 90_000, "the installed update to wait for the call");
+  await waitUntil(session, `document.body.innerText.includes("Installed. Zub restarts once your call is saved")`, "the banner to say the restart waits");
   await saveScreenshot(session, "update-during-call-waiting");
   // The call goes on while the update waits.
   await sayAndSee(call, after);

@@ -1,8 +1,10 @@
-// Offers a found update, shows its download and installation, and a failure with "Retry".
+// Offers a found update, shows its download and installation (and that the restart waits for a
+// call in progress), and a failure with "Retry".
 // Its texts are English in every UI language.
 import type { ReactNode } from "react";
 import { AnimatePresence, motion } from "motion/react";
 import { AlertCircle, ArrowUpCircle, Download, Loader2, RefreshCw, X } from "lucide-react";
+import { useCallIndicator } from "../shell/call-indicator";
 import type { UpdateController } from "./update-controller";
 import { useUpdateState } from "./use-update-state";
 
@@ -17,6 +19,8 @@ export function UpdateBanner({ controller }: { controller: UpdateController }) {
   const { status, info, progress } = useUpdateState(controller);
   const failed = status === "error";
   const closable = status === "available" || failed;
+  // The restart waits for a call to end and be saved: say so, so nobody fears for the call.
+  const callActive = useCallIndicator();
   return (
     <AnimatePresence>
       {SHOWN.has(status) && (
@@ -80,7 +84,7 @@ export function UpdateBanner({ controller }: { controller: UpdateController }) {
             {status === "installing" && (
               <p className="flex items-center gap-2 text-sm">
                 <RefreshCw className="h-4 w-4 animate-spin" aria-hidden />
-                Installing... Restarting shortly
+                {callActive ? "Installed. Zub restarts once your call is saved" : "Installing... Restarting shortly"}
               </p>
             )}
             {failed && (
