@@ -50,14 +50,11 @@ const cases = [
 it.each(cases)("$way with a page that $page", async ({ way, reason, page }) => {
   rig = await startRig();
   await rig.driver.output.waitFor(/Page load finished/, 15_000);
-  // The page hears the request; one that has saved says so at once.
+  // The app's page answers the request once it has saved (at once with nothing to save); a
+  // silent page is one whose script is stuck, longer than the app waits for it.
   await rig.session.execute(
     `const answers = arguments[0];
-     window.__exitReasons = [];
-     window.__ZUB__.listen("app-exit-requested", (payload) => {
-       window.__exitReasons.push(payload.reason);
-       if (answers) window.__ZUB__.invoke("app_exit_ready");
-     });
+     if (!answers) setTimeout(() => { for (const end = Date.now() + 10000; Date.now() < end; ); });
      return true;`,
     [page === "answers"],
   );

@@ -2,43 +2,16 @@
 // data folder, a later release B is published on the local service, and A offers it. A tampered
 // download is refused with "Update Failed" and A keeps running; "Retry" with the genuine file
 // installs B, which the app restarts into, still signed in.
-//
-// B is A's package with the version stamped anew: the executable's one copy of its version text
-// and the manifest are rewritten (same length), so the flow needs no second build of the app.
 
-import { execFileSync } from "node:child_process";
-import { existsSync, mkdirSync, mkdtempSync, readFileSync, readlinkSync, renameSync, rmSync, writeFileSync } from "node:fs";
-import { arch, tmpdir } from "node:os";
+import { existsSync, mkdtempSync, readFileSync, readlinkSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { afterAll, beforeAll, expect, it } from "vitest";
-import { appBinary, repoRoot, saveScreenshot, startRig, type Rig } from "../rig/app-rig.ts";
+import { saveScreenshot, startRig, type Rig } from "../rig/app-rig.ts";
 import { demoAccount } from "../rig/call-rig.ts";
-import { localServiceBinary, startLocalService, type LocalService } from "../rig/local-service.ts";
+import { startLocalService, type LocalService } from "../rig/local-service.ts";
 import { pageText, waitUntil } from "../rig/page.ts";
-
-const currentBuild = join(appBinary, "../../../");
-const machine = arch() === "x64" ? "x86_64" : arch() === "arm64" ? "aarch64" : arch();
-
-const versionA = (JSON.parse(readFileSync(join(currentBuild, "manifest.json"), "utf8")) as { version: string }).version;
-// A later version of the same length, so the executable's bytes keep their layout.
-const versionB = versionA.replace(/^(\d+)\./, (_, major: string) => `${Number(major) + 1}.`).padEnd(versionA.length, "0").slice(0, versionA.length);
-
-// Unpacks package A, stamps versionB into its executable and manifest, and packs it as B.
-function stampRelease(packageA: string, packageB: string, work: string): void {
-  const stage = join(work, "stage");
-  mkdirSync(stage);
-  execFileSync("tar", ["-C", stage, "-xzf", packageA]);
-  renameSync(join(stage, versionA), join(stage, versionB));
-  const executable = join(stage, versionB, "zub");
-  const bytes = readFileSync(executable);
-  const from = Buffer.from(`${versionA}\0`);
-  const at = bytes.indexOf(from);
-  if (at < 0 || bytes.indexOf(from, at + 1) >= 0) throw new Error(`expected one "${versionA}" in the executable`);
-  Buffer.from(`${versionB}\0`).copy(bytes, at);
-  writeFileSync(executable, bytes);
-  writeFileSync(join(stage, versionB, "manifest.json"), JSON.stringify({ version: versionB }));
-  execFileSync("tar", ["--format=ustar", "--owner=0", "--group=0", "--numeric-owner", "-C", stage, "-czf", packageB, versionB]);
-}
+import { installedLauncher, installRelease, makeRelease, publishRelease, versionA, versionB } from "../rig/release.ts";
 
 let service: LocalService;
 let rig: Rig;
@@ -61,15 +34,9 @@ async function click(label: string): Promise<void> {
 
 beforeAll(async () => {
   work = mkdtempSync(join(tmpdir(), "zub-e2e-update-"));
-  const packageA = join(work, "zub-a.tar.gz");
-  const packageB = join(work, "zub-b.tar.gz");
-  execFileSync(join(repoRoot, "core/config/package-app"), [currentBuild, packageA]);
-  stampRelease(packageA, packageB, work);
-
+  const release = makeRelease(work);
   service = await startLocalService({ seed: true });
-  const cli = (args: string[]) => execFileSync(localServiceBinary, [...args, "--data-dir", service.dataDir], { encoding: "utf8" });
-  cli(["publish-release", "--file", packageB, "--version", versionB, "--target", "linux", "--arch", machine, "--notes", "Faster start"]);
-  const publicKey = cli(["public-key"]).trim();
+  const publicKey = publishRelease(service, release);
   // The service serves what it stored; flipping a byte there is a download tampered on the way.
   storedB = join(service.dataDir, "releases", versionB, "zub-b.tar.gz");
   genuineB = readFileSync(storedB);
@@ -82,9 +49,9 @@ beforeAll(async () => {
     signIn: demoAccount,
     prepare: (privateHome, env) => {
       home = privateHome;
-      execFileSync(join(repoRoot, "core/config/install-app"), [packageA], { env });
+      installRelease(release, env);
     },
-    binary: (privateHome) => join(privateHome, ".local/bin/zub"),
+    binary: installedLauncher,
   });
 }, 180_000);
 

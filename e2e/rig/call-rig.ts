@@ -14,7 +14,7 @@ import { startPulseAudio, type PulseAudio } from "./pulse-audio.ts";
 import { createVoice, type Voice } from "./speech.ts";
 import { startStreamTap, type StreamTap } from "./stream-tap.ts";
 import { requestTranscriptionSession, tokenOf } from "./transcription-session.ts";
-import { startRig, type Rig } from "./app-rig.ts";
+import { startRig, type Rig, type RigOptions } from "./app-rig.ts";
 
 export interface CallRig {
   app: Rig;
@@ -32,7 +32,13 @@ export interface CallRig {
 
 export const demoAccount = { name: "Dana Demo", email: "demo@zub.local" };
 
-export async function startCallRig(): Promise<CallRig> {
+export interface CallRigOptions {
+  // More for the app's launch once the service runs (an installed binary, an update key …);
+  // its environment is added to the rig's own.
+  app?: (service: LocalService) => Omit<RigOptions, "signIn">;
+}
+
+export async function startCallRig(options: CallRigOptions = {}): Promise<CallRig> {
   const cleanups: (() => Promise<void> | void)[] = [];
   const close = async () => {
     for (const cleanup of cleanups.reverse()) {
@@ -53,7 +59,8 @@ export async function startCallRig(): Promise<CallRig> {
     const voice = createVoice(pulse.clientEnv);
     cleanups.push(() => voice.close());
 
-    const app = await startRig({ env: { ZUB_SERVICE_URL: service.url, ...pulse.clientEnv }, signIn: demoAccount });
+    const more = options.app?.(service) ?? {};
+    const app = await startRig({ ...more, env: { ZUB_SERVICE_URL: service.url, ...pulse.clientEnv, ...more.env }, signIn: demoAccount });
     const link = app.signInLink!;
     cleanups.push(() => app.close());
     await waitUntil(app.session, `document.querySelector('nav[aria-label="Main"]')`, "the main view");
@@ -83,14 +90,35 @@ export async function routeScreenStreamsThroughTap(call: CallRig): Promise<void>
   await call.app.session.execute(
     `const tapOrigin = arguments[0];
      const original = window.fetch.bind(window);
+     const isSessionRequest = (input) => typeof input === "string" && new URL(input, location.href).pathname.endsWith("/api/transcription/session");
      window.fetch = async (input, init) => {
        const response = await original(input, init);
-       if (!String(input).endsWith("/api/transcription/session") || !response.ok) return response;
+       if (!isSessionRequest(input) || !response.ok) return response;
        const body = await response.json();
        const url = new URL(body.websocketUrl);
        body.websocketUrl = tapOrigin + url.pathname + url.search;
        return new Response(JSON.stringify(body), { status: response.status, headers: { "Content-Type": "application/json" } });
      };`,
     [call.tap.through("ws://x/").replace(/\/$/, "")],
+  );
+}
+
+// The next session the live call screen asks for carries the service's test switches
+// ("test-stall-after": "0" …); later ones are asked for as the screen asks.
+export async function faultNextScreenStream(call: CallRig, faults: Record<string, string>): Promise<void> {
+  await call.app.session.execute(
+    `const query = arguments[0];
+     const previous = window.fetch;
+     let pending = true;
+     window.fetch = (input, init) => {
+       if (pending && typeof input === "string" && new URL(input, location.href).pathname.endsWith("/api/transcription/session")) {
+         pending = false;
+         const url = new URL(input, location.href);
+         for (const [key, value] of new URLSearchParams(query)) url.searchParams.set(key, value);
+         return previous(url.href, init);
+       }
+       return previous(input, init);
+     };`,
+    [new URLSearchParams(faults).toString()],
   );
 }

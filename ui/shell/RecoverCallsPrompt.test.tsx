@@ -53,6 +53,9 @@ describe("recovering unsaved calls after sign-in", () => {
     const user = userEvent.setup();
     const log = renderPrompt();
     expect(await screen.findByRole("heading", { name: "Recover unsaved call" })).toBeTruthy();
+    // Each call's count of lines, in the form its number takes.
+    expect(screen.getByText(/· 3 lines$/)).toBeTruthy();
+    expect(screen.getByText(/· 1 line$/)).toBeTruthy();
     const [first, second] = screen.getAllByRole("button", { name: "Recover" });
     await user.click(second);
     expect(await screen.findByText(/no longer on the server/)).toBeTruthy();

@@ -1,5 +1,6 @@
 import { act, fireEvent, render, screen } from "@testing-library/react";
-import { describe, expect, it, vi } from "vitest";
+import { afterEach, describe, expect, it, vi } from "vitest";
+import { installFakeBridge, type FakeBridge } from "../bridge/testing/fake-bridge";
 import type { UpdaterHost } from "./host-updater";
 import { UpdateBanner, shownVersion } from "./UpdateBanner";
 import { UpdateController } from "./update-controller";
@@ -52,5 +53,23 @@ describe("UpdateBanner", () => {
     expect(screen.getByRole("button", { name: /Retry/ })).toBeTruthy();
     fireEvent.click(screen.getByRole("button", { name: "Dismiss" }));
     expect(controller.getState().status).toBe("idle");
+  });
+
+  describe("once installed", () => {
+    let bridge: FakeBridge;
+    afterEach(() => bridge.uninstall());
+
+    it.each([
+      { call: "no call", events: [], shown: "Installing... Restarting shortly" },
+      { call: "a call in progress", events: [{ type: "connected" }], shown: "Installed. Zub restarts once your call is saved" },
+      { call: "a call that has stopped", events: [{ type: "connected" }, { type: "stopped" }], shown: "Installing... Restarting shortly" },
+    ])("says when the app restarts with $call", async ({ events, shown }) => {
+      bridge = installFakeBridge();
+      const { controller } = setup(async (_update, onEvent) => onEvent({ event: "Finished" }));
+      await act(() => controller.checkForUpdate());
+      for (const payload of events) act(() => bridge.emit("call-event", payload));
+      fireEvent.click(screen.getByRole("button", { name: /Download & Install/ }));
+      expect(await screen.findByText(shown)).toBeTruthy();
+    });
   });
 });

@@ -1,10 +1,12 @@
-// Offers a found update, shows its download and installation, and a failure with "Retry".
-// Its texts are English in every UI language, but for the accessible name of its close button.
+// Offers a found update, shows its download and installation (and that the restart waits for a
+// call in progress), and a failure with "Retry".
+// Its texts are English in every UI language, but for those of its own in update-texts.
 import type { ReactNode } from "react";
 import { AnimatePresence, motion } from "motion/react";
 import { AlertCircle, ArrowUpCircle, Download, Loader2, RefreshCw, X } from "lucide-react";
 import { fixedEnglish } from "../i18n/fixed-english";
 import { useUiLanguage } from "../i18n/use-ui-language";
+import { useCallIndicator } from "../shell/call-indicator";
 import type { UpdateController } from "./update-controller";
 import { updateText } from "./update-texts";
 import { useUpdateState } from "./use-update-state";
@@ -22,6 +24,8 @@ export function UpdateBanner({ controller }: { controller: UpdateController }) {
   const failed = status === "error";
   const title = fixedEnglish(failed ? "Update Failed" : "Update Available");
   const closable = status === "available" || failed;
+  // The restart waits for a call to end and be saved: say so, so nobody fears for the call.
+  const callActive = useCallIndicator();
   return (
     <AnimatePresence>
       {SHOWN.has(status) && (
@@ -85,7 +89,7 @@ export function UpdateBanner({ controller }: { controller: UpdateController }) {
             {status === "installing" && (
               <p className="flex items-center gap-2 text-sm">
                 <RefreshCw className="h-4 w-4 animate-spin" aria-hidden />
-                {fixedEnglish("Installing... Restarting shortly")}
+                {callActive ? updateText(language, "restartAfterCall") : fixedEnglish("Installing... Restarting shortly")}
               </p>
             )}
             {failed && (

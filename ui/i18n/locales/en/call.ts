@@ -114,7 +114,8 @@ export const call = {
     failed: "The call could not be saved ({{reason}}). Try again in a moment.",
     untitled: "Untitled call",
     practice: "Practice session",
-    lines: "{{count}} lines",
+    lines: "{{count}} line",
+    lines_plural: "{{count}} lines",
   },
   leave: {
     title: "Leave the call?",

@@ -117,7 +117,8 @@ export const call: SameKeysAs<typeof english> = {
     failed: "No se pudo guardar la llamada ({{reason}}). Inténtalo de nuevo en un momento.",
     untitled: "Llamada sin título",
     practice: "Sesión de práctica",
-    lines: "{{count}} líneas",
+    lines: "{{count}} línea",
+    lines_plural: "{{count}} líneas",
   },
   leave: {
     title: "¿Salir de la llamada?",
