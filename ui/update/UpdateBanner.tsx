@@ -37,7 +37,9 @@ export function UpdateBanner({ controller }: { controller: UpdateController }) {
           animate={{ opacity: 1, y: 0, scale: 1 }}
           exit={{ opacity: 0, y: 20, scale: 0.95 }}
           transition={{ duration: 0.3 }}
-          className="fixed bottom-6 right-6 z-50 w-80 rounded-xl border border-border bg-card/80 p-4 text-foreground shadow-lg backdrop-blur-md"
+          // Opaque (the page is drawn without compositing layers, so a backdrop blur never shows),
+          // and above the call's bottom bar while a call runs, so its buttons stay reachable.
+          className={`fixed ${callActive ? "bottom-28" : "bottom-6"} right-6 z-50 w-80 rounded-xl border border-border bg-card p-4 text-foreground shadow-lg`}
         >
           <div className="flex items-start gap-3">
             <div
