@@ -51,10 +51,15 @@ it.each(cases)("$way with a page that $page", async ({ way, reason, page }) => {
   rig = await startRig();
   await rig.driver.output.waitFor(/Page load finished/, 15_000);
   // The app's page answers the request once it has saved (at once with nothing to save); a
-  // silent page is one whose script is stuck, longer than the app waits for it.
+  // silent page is one whose script gets stuck when the request arrives, for longer than the
+  // app waits. (Stuck from the start, it would also hold back the Ctrl+Q key itself.)
   await rig.session.execute(
     `const answers = arguments[0];
-     if (!answers) setTimeout(() => { for (const end = Date.now() + 10000; Date.now() < end; ); });
+     if (!answers) {
+       window.__ZUB__.listen("app-exit-requested", () => {
+         for (const end = Date.now() + 10000; Date.now() < end; );
+       });
+     }
      return true;`,
     [page === "answers"],
   );
