@@ -110,6 +110,8 @@ TEST_F(JournalStreamTest, BadKeyRefusedAndNoJournalWithoutTheArgument) {
 
   ASSERT_TRUE(harness.start(server.url()).is_ok());
   ASSERT_TRUE(harness.events().wait_for("connected"));
+  // The server side of the connection must exist before the test sends on it.
+  ASSERT_TRUE(server.wait_connected());
   server.send_binary(transcript_message("r1", true, "hello", 0.5, 1.0));
   ASSERT_TRUE(harness.events().wait_for("transcript"));
   ASSERT_TRUE(harness.run("stop_call").is_ok());
