@@ -75,6 +75,24 @@ asio::awaitable<void> read_messages(std::shared_ptr<WsConnection> connection, st
   }
 }
 
+// The loop's own, strand-local stage of the audio queue. The loop's wait on it is cancelled
+// whenever a tick or a server message comes first; a cancelled wait on the capture queue
+// itself would leave that queue refusing try_push until the next wait began (Boost 1.81's
+// concurrent_channel turns a cancelled receive's "waiter" state into "block" even with
+// the buffer empty), and the capture thread would drop audio in that gap.
+using LoopAudio = asio::experimental::channel<void(error_code, audio::PcmBytes)>;
+
+// Moves chunks from the capture queue into the loop's stage, never cancelled: it ends
+// once the queue is closed or the loop has closed its stage.
+asio::awaitable<void> forward_audio(std::shared_ptr<AudioQueue> queue, std::shared_ptr<LoopAudio> stage) {
+  for (;;) {
+    auto [ec, chunk] = co_await queue->channel().async_receive(asio::as_tuple(asio::use_awaitable));
+    if (ec) co_return;
+    auto [send_ec] = co_await stage->async_send(error_code{}, std::move(chunk), asio::as_tuple(asio::use_awaitable));
+    if (send_ec) co_return;
+  }
+}
+
 class StreamSession {
  public:
   StreamSession(StreamingTaskParams& params, std::shared_ptr<WsConnection> connection)
@@ -87,6 +105,8 @@ class StreamSession {
     auto executor = co_await asio::this_coro::executor;
     auto inbox = std::make_shared<Inbox>(executor, 1);
     asio::co_spawn(executor, read_messages(connection_, inbox), asio::detached);
+    auto stage = std::make_shared<LoopAudio>(executor, 1);
+    asio::co_spawn(executor, forward_audio(params_.audio, stage), asio::detached);
     asio::steady_timer tick(executor);
     bool leave = false;
     // What the dropped stream before this one never got confirmed goes first.
@@ -101,7 +121,7 @@ class StreamSession {
       // they delivered before the cancellation took effect is still handled below.
       auto [order, tick_ec, audio_ec, chunk, inbox_ec, message] =
           co_await asio::experimental::make_parallel_group(tick.async_wait(asio::deferred),
-                                                           params_.audio->channel().async_receive(asio::deferred),
+                                                           stage->async_receive(asio::deferred),
                                                            inbox->async_receive(asio::deferred))
               .async_wait(asio::experimental::wait_for_one(), asio::use_awaitable);
       for (std::size_t source : order) {
@@ -116,6 +136,7 @@ class StreamSession {
       }
     }
     inbox->close();
+    stage->close();
   }
 
   // What this stream leaves for the next one when it drops.
