@@ -4,7 +4,6 @@
 
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { saveScreenshot, startRig, type Rig } from "../rig/app-rig.ts";
-import { signInInBrowser } from "../rig/browser-sign-in.ts";
 import { demoAccount } from "../rig/call-rig.ts";
 import { startLocalService, type LocalService } from "../rig/local-service.ts";
 import { waitUntil } from "../rig/page.ts";
@@ -48,9 +47,9 @@ const tick = (session: WebDriverSession, scope: string, label: string, rowText =
 
 beforeAll(async () => {
   service = await startLocalService({ seed: true });
-  const link = await signInInBrowser(`${service.url}/desktop-auth`, demoAccount);
-  token = tokenOf(link);
-  app = await startRig({ env: { ZUB_SERVICE_URL: service.url }, args: [link] });
+  // Links the app did not ask for are refused: the rig signs in through the app's own screen.
+  app = await startRig({ env: { ZUB_SERVICE_URL: service.url }, signIn: demoAccount });
+  token = tokenOf(app.signInLink!);
   await waitUntil(app.session, `document.querySelector('nav[aria-label="Main"]')`, "the main view");
 }, 120_000);
 

@@ -6,6 +6,7 @@ import { join } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { answerCalendarConsent } from "../rig/browser-calendar-consent.ts";
 import { signInThroughApp } from "../rig/app-sign-in.ts";
+import { signInInBrowser } from "../rig/browser-sign-in.ts";
 import { installFakeBrowser, type FakeBrowser } from "../rig/fake-browser.ts";
 import { startLocalService, type LocalService } from "../rig/local-service.ts";
 import { waitUntil } from "../rig/page.ts";
@@ -66,6 +67,9 @@ async function screenshotsInBothThemes(name: string, ready: string): Promise<voi
 
 beforeAll(async () => {
   service = await startLocalService({ seed: true });
+  // The flow's own token for the service, from a sign-in the app did not start (the app would
+  // refuse its link); the app signs in through its own screen below.
+  token = tokenOf(await signInInBrowser(`${service.url}/desktop-auth`, demo));
   // The demo account comes with Google Calendar connected; this flow connects it itself.
   await api("DELETE", "/api/calendar/disconnect?provider=google");
   rig = await startRig({
@@ -74,7 +78,7 @@ beforeAll(async () => {
       browser = installFakeBrowser(env.XDG_DATA_HOME, env.XDG_CONFIG_HOME, join(home, "browser"));
     },
   });
-  token = tokenOf(await signInThroughApp(rig, browser, demo));
+  await signInThroughApp(rig, browser, demo);
   await waitUntil(rig.session, `document.querySelector('nav[aria-label="Main"]')`, "the main view");
 }, 90_000);
 

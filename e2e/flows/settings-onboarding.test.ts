@@ -18,6 +18,8 @@ import { focusAwayAndBack } from "../rig/x-focus.ts";
 const account = { name: "Nora New", email: "nora.new@zub.local" };
 const goal = "Agree on a pilot start date";
 const inMainView = `document.querySelector('nav[aria-label="Main"]')`;
+// The main navigation's accessible name follows the UI language.
+const inMainViewEs = `document.querySelector('nav[aria-label="Principal"]')`;
 const button = (text: string) => `//button[contains(normalize-space(.), "${text}")]`;
 const field = (placeholder: string) => `//*[@placeholder="${placeholder}"]`;
 const hasText = (text: string) => `document.body.innerText.includes(${JSON.stringify(text)})`;
@@ -162,7 +164,7 @@ describe("after a restart on the same profile", () => {
 
   it("keeps the goal, the theme and the language", async () => {
     const { session } = rig;
-    await waitUntil(session, inMainView, "the main view, still signed in");
+    await waitUntil(session, inMainViewEs, "the main view in Spanish, still signed in");
     expect(await session.execute<boolean>(`return document.documentElement.classList.contains("dark");`)).toBe(true);
     await session.pressKeys("5");
     await waitUntil(session, hasText("Personaliza tu experiencia"), "Settings in Spanish");
