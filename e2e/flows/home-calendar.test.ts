@@ -9,7 +9,7 @@ import { signInThroughApp } from "../rig/app-sign-in.ts";
 import { signInInBrowser } from "../rig/browser-sign-in.ts";
 import { installFakeBrowser, type FakeBrowser } from "../rig/fake-browser.ts";
 import { startLocalService, type LocalService } from "../rig/local-service.ts";
-import { waitUntil } from "../rig/page.ts";
+import { clickOnceSettled, waitUntil } from "../rig/page.ts";
 import { saveScreenshot, startRig, type Rig } from "../rig/app-rig.ts";
 import { tokenOf } from "../rig/transcription-session.ts";
 
@@ -151,7 +151,7 @@ describe("the home screen and a connected calendar", () => {
     let content = "";
     for (const label of labels) if (!content && (await openActionItems(label)) === 1) content = label;
     expect(content).not.toBe("");
-    await rig.session.click(`section[aria-label="Action items"] li:nth-of-type(${labels.indexOf(content) + 1}) [role="checkbox"]`);
+    await clickOnceSettled(rig.session, `section[aria-label="Action items"] li:nth-of-type(${labels.indexOf(content) + 1}) [role="checkbox"]`);
     await waitUntil(rig.session, `!${boxes}.some((box) => box.getAttribute("aria-label") === ${JSON.stringify(content)})`, "the item to leave the list");
     await service.process.output.waitFor(/PATCH \/api\/calls\/\S+ 200[\s\S]*GET \/api\/calls(\?limit=50)? 200/, 10_000, "the update and the refetch");
     expect(await openActionItems(content)).toBe(0);

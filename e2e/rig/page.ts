@@ -46,6 +46,20 @@ export async function settle(session: WebDriverSession, timeoutMs = 10_000): Pro
   if (!settled) throw new Error(`The page was still animating after ${timeoutMs} ms`);
 }
 
+/** Clicks an element that may still be settling (a list filling in above it): a click that
+ * lands while it is covered or moving is tried again, as a user would click again. */
+export async function clickOnceSettled(session: WebDriverSession, selector: string, tries = 5): Promise<void> {
+  for (let attempt = 1; ; attempt += 1) {
+    try {
+      await session.click(selector);
+      return;
+    } catch (failure) {
+      if (attempt >= tries || !/not interactable|stale element/i.test(String(failure))) throw failure;
+      await new Promise((resolve) => setTimeout(resolve, 300));
+    }
+  }
+}
+
 export const pageText = (session: WebDriverSession) => session.execute<string>("return document.body.innerText;");
 
 // One line of the page's call log: an event as the page received it, or a command the flow
