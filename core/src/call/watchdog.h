@@ -1,7 +1,8 @@
 #pragma once
 // Aborts a pending network operation when the call is asked to stop or a deadline
 // passes: every `poll` it looks at the stop flag and the clock, and on either it runs
-// `abort` once (which closes the socket, so the operation completes with an error).
+// `abort` (which closes the socket, so the operation completes with an error), again each
+// `poll` until cancelled.
 // Lives on the streaming task's strand.
 
 #include <boost/asio/any_io_executor.hpp>
@@ -45,7 +46,9 @@ class Watchdog : public std::enable_shared_from_this<Watchdog> {
 
   void check() {
     if (cancelled_) return;
-    if (stop_flag_->load()) {
+    if (reason_ != Reason::None) {
+      fire(reason_);
+    } else if (stop_flag_->load()) {
       fire(Reason::Stopped);
     } else if (std::chrono::steady_clock::now() >= deadline_) {
       fire(Reason::TimedOut);
@@ -54,9 +57,14 @@ class Watchdog : public std::enable_shared_from_this<Watchdog> {
     }
   }
 
+  // Aborts again every `poll` until cancelled: an abort that lands between two stages (the
+  // socket closed while a connect is about to open it anew) would otherwise be lost, and the
+  // next stage would wait for its own time-out.
   void fire(Reason reason) {
     reason_ = reason;
     abort_();
+    timer_.expires_after(poll_);
+    timer_.async_wait([self = shared_from_this()](const boost::system::error_code&) { self->check(); });
   }
 
   boost::asio::steady_timer timer_;
