@@ -10,7 +10,7 @@
 namespace zub {
 
 AppLifecycle::AppLifecycle(shell::ShellRuntime& runtime, shell::gtk::GtkShell& shell,
-                           std::function<void(shell::EventEmitter&)> close_voice_peers)
+                           std::function<void()> close_voice_peers)
     : runtime_(runtime),
       shell_(shell),
       close_voice_peers_(std::move(close_voice_peers)),
@@ -63,7 +63,7 @@ void AppLifecycle::release(std::function<void()> done) {
         co_await shell::release_call_and_peers(
             runtime_.commands, context, [this] { return call::call_in_progress(runtime_.state); },
             [this] {
-              if (close_voice_peers_) close_voice_peers_(runtime_.events);
+              if (close_voice_peers_) close_voice_peers_();
             });
         done();
       },

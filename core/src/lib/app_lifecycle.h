@@ -20,7 +20,7 @@ namespace zub {
 class AppLifecycle {
  public:
   AppLifecycle(shell::ShellRuntime& runtime, shell::gtk::GtkShell& shell,
-               std::function<void(shell::EventEmitter&)> close_voice_peers);
+               std::function<void()> close_voice_peers);
   AppLifecycle(const AppLifecycle&) = delete;
   AppLifecycle& operator=(const AppLifecycle&) = delete;
 
@@ -34,7 +34,7 @@ class AppLifecycle {
 
   shell::ShellRuntime& runtime_;
   shell::gtk::GtkShell& shell_;
-  std::function<void(shell::EventEmitter&)> close_voice_peers_;
+  std::function<void()> close_voice_peers_;
   shell::CallHold hold_;
   shell::AsioExitScheduler scheduler_;
   shell::ExitCoordinator exits_;

@@ -82,7 +82,7 @@ int run(int argc, char** argv) {
   // 4. The commands, and the one way out every quit path takes.
   call::register_call_commands(runtime.commands);
   auto voice_peers = voice::register_voice_commands(runtime.commands, voice::gst::make_gst_voice_peer);
-  AppLifecycle lifecycle(runtime, shell, [voice_peers](shell::EventEmitter&) { voice_peers->close_all(); });
+  AppLifecycle lifecycle(runtime, shell, [voice_peers] { voice_peers->close_all(); });
   lifecycle.register_commands(has_argument(argc, argv, "--automation"));
   // A quit must not wait for an update check or download on a slow network.
   runtime.request_exit = [request = runtime.request_exit, &updater](shell::ExitReason reason) {
