@@ -49,8 +49,8 @@ constexpr std::array<std::string_view, 5> kUpdater{
     "plugin:updater|check", "plugin:updater|download", "plugin:updater|install",
     "plugin:updater|download_and_install", "plugin:updater|mark_healthy"};
 constexpr std::array<std::string_view, 1> kProcess{"plugin:process|restart"};
-constexpr std::array<std::string_view, 9> kCallCommands{
-    "start_call", "stop_call", "pause_call", "resume_call", "get_audio_devices",
+constexpr std::array<std::string_view, 10> kCallCommands{
+    "start_call", "stop_call", "pause_call", "resume_call", "get_audio_devices", "other_side_support",
     "journal_note", "journal_list", "journal_read", "journal_mark_saved"};
 // The realtime voice peer of practice calls (the web view has no WebRTC of its own).
 constexpr std::array<std::string_view, 5> kVoicePeer{

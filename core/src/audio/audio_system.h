@@ -9,6 +9,15 @@
 //   auto stream = device->build_input_stream(*config, on_data, on_error);
 //   stream.value()->play();                                   // destroying it stops capture
 //
+// A call can also hear what the desktop plays (the other party of a call held in another
+// app): the host names the default output's monitor, and a sides stream captures the
+// microphone with that output's echo cancelled beside the output itself:
+//
+//   auto monitor = host->default_output_monitor();            // null: the desktop offers none
+//   auto sides = host->build_sides_stream(device, callbacks);  // the microphone alone so far
+//   sides.value()->play();
+//   sides.value()->follow(monitor);                           // and now the other side too
+//
 // The GStreamer backend lives in audio/gst/, an in-process fake in audio/fake/.
 
 #include <cstdint>
@@ -89,6 +98,29 @@ class AudioDevice {
 
 using DevicePtr = std::shared_ptr<AudioDevice>;
 
+// The sample rate of both sides of a sides stream; each side is mono.
+inline constexpr std::uint32_t kSidesSampleRate = 16000;
+
+// Both sides of a call as 16 kHz mono float samples. Each callback runs on a real-time thread
+// of the audio system (the two sides on different ones) and must not block.
+struct SidesCallbacks {
+  std::function<void(std::span<const float>)> on_you;       // the microphone, the output's echo cancelled
+  std::function<void(std::span<const float>)> on_prospect;  // what the followed output plays
+  ErrorCallback on_error;                                   // the microphone failed
+  ErrorCallback on_other_side_error;                        // the followed output failed or vanished
+};
+
+// Destroying it stops capture; after the destructor returns, no callback runs any more.
+class SidesStream {
+ public:
+  virtual ~SidesStream() = default;
+  // Starts the microphone; fails as InputStream::play does.
+  virtual AudioResult<std::monostate> play() = 0;
+  // Captures the other side from `monitor` from now on, instead of any earlier one; null
+  // stops capturing it. A failure leaves the microphone running and no other side.
+  virtual AudioResult<std::monostate> follow(const std::shared_ptr<AudioDevice>& monitor) = 0;
+};
+
 class AudioHost {
  public:
   virtual ~AudioHost() = default;
@@ -96,6 +128,15 @@ class AudioHost {
   virtual AudioResult<std::vector<DevicePtr>> devices() = 0;
   // The system's default input device, if there is one.
   virtual DevicePtr default_input_device() = 0;
+  // The monitor of the system's default output, if the desktop offers one.
+  virtual DevicePtr default_output_monitor() { return nullptr; }
+  // A stream of both sides on `microphone`; audio systems without monitors cannot.
+  virtual AudioResult<std::unique_ptr<SidesStream>> build_sides_stream(const DevicePtr& microphone,
+                                                                      SidesCallbacks callbacks) {
+    (void)microphone;
+    (void)callbacks;
+    return AudioResult<std::unique_ptr<SidesStream>>::failure("this audio system cannot capture the other side");
+  }
 };
 
 // Hands out the default host. Implementations are safe to call from any thread.

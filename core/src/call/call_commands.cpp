@@ -6,6 +6,7 @@
 #include <boost/asio/strand.hpp>
 #include <boost/asio/use_awaitable.hpp>
 
+#include <deque>
 #include <memory>
 #include <optional>
 
@@ -126,6 +127,13 @@ asio::awaitable<CommandOutcome> start_call(nlohmann::json args, CommandContext c
     }
     device_id = device->get<std::string>();
   }
+  bool other_side = false;
+  if (const auto other = args.find("otherSide"); other != args.end() && !other->is_null()) {
+    if (!other->is_boolean()) {
+      co_return CommandOutcome::error("invalid args `otherSide` for command `start_call`: expected a boolean");
+    }
+    other_side = other->get<bool>();
+  }
   std::optional<JournalArgs> journal_args;
   if (const auto journal = args.find("journal"); journal != args.end() && !journal->is_null()) {
     auto parsed = parse_journal_args(*journal);
@@ -176,7 +184,17 @@ asio::awaitable<CommandOutcome> start_call(nlohmann::json args, CommandContext c
   auto queue = std::make_shared<AudioQueue>(strand);
 
   CaptureParams capture{state->audio, device.id,        queue,         call.stop_flag, call.paused,
-                        call.capture_failure, call.sample_rate, call.channels, state->timings};
+                        call.capture_failure, call.sample_rate, call.channels, state->timings,
+                        other_side, nullptr, nullptr};
+  if (other_side) capture.side_levels = std::make_shared<Locked<std::deque<std::optional<SideLevels>>>>();
+  capture.emit = [events = &ctx.events](const ordered_json& event) {
+    try {
+      events->emit(kCallEventChannel, event);
+    } catch (const std::exception&) {
+      // A failed emit is ignored.
+    }
+  };
+  const auto side_levels = capture.side_levels;
   const bool capturing =
       state->start_capture ? state->start_capture(std::move(capture)) : start_capture_thread(std::move(capture));
   if (!capturing) {
@@ -201,6 +219,7 @@ asio::awaitable<CommandOutcome> start_call(nlohmann::json args, CommandContext c
   stream.stop_flag = call.stop_flag;
   stream.segment_count = call.segment_count;
   stream.capture_failure = call.capture_failure;
+  stream.side_levels = side_levels;
   stream.clock = state->clock;
   if (journal_args) {
     stream.journal = call.journal;
@@ -215,6 +234,7 @@ asio::awaitable<CommandOutcome> start_call(nlohmann::json args, CommandContext c
       stream.timeline.replay_from_secs = replay->audio_from_secs;
       stream.timeline.final_until_secs = replay->final_until_secs;
       stream.replay = std::move(replay->audio);
+      stream.replay_levels = std::move(replay->levels);
       call_log().info("Replaying {:.1f}s of audio the dropped stream did not confirm", replay_secs);
     }
   }
@@ -330,6 +350,19 @@ asio::awaitable<CommandOutcome> get_audio_devices(nlohmann::json, CommandContext
   co_return resolve(list);
 }
 
+// Whether a call can hear the other side now: the default output's monitor, by its name.
+asio::awaitable<CommandOutcome> other_side_support(nlohmann::json, CommandContext ctx) {
+  auto state = call_state(ctx);
+  auto monitor = state->audio->default_host()->default_output_monitor();
+  ordered_json answer;
+  answer["supported"] = monitor != nullptr;
+  answer["device"] = nullptr;
+  if (monitor) {
+    if (auto name = monitor->name()) answer["device"] = *name;
+  }
+  co_return resolve(answer);
+}
+
 }  // namespace
 
 bool register_call_state(shell::StateRegistry& registry) {
@@ -345,6 +378,7 @@ void register_call_commands(shell::CommandTable& table) {
   table.add("resume_call", resume_call);
   // Listing devices can block on the audio server, so it never runs beside the streaming tasks.
   table.add_blocking("get_audio_devices", get_audio_devices);
+  table.add_blocking("other_side_support", other_side_support);
   register_journal_commands(table);
 }
 

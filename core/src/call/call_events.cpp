@@ -25,6 +25,22 @@ ordered_json transcript_event(const TranscriptSegment& segment) {
   return event;
 }
 
+ordered_json sides_event(double you, std::optional<double> prospect) {
+  ordered_json event;
+  event["type"] = "sides";
+  event["you"] = finite_or_null(you);
+  event["prospect"] = prospect ? finite_or_null(*prospect) : ordered_json(nullptr);
+  return event;
+}
+
+ordered_json other_side_event(const char* state, const std::optional<std::string>& device) {
+  ordered_json event;
+  event["type"] = "other_side";
+  event["state"] = state;
+  event["device"] = device ? ordered_json(*device) : ordered_json(nullptr);
+  return event;
+}
+
 ordered_json segment_json(const TranscriptSegment& segment) {
   ordered_json body;
   body["id"] = segment.id;
@@ -34,6 +50,8 @@ ordered_json segment_json(const TranscriptSegment& segment) {
   body["confidence"] = finite_or_null(segment.confidence);
   body["start_time"] = finite_or_null(segment.start_time);
   body["end_time"] = finite_or_null(segment.end_time);
+  // Only while both sides are heard; the journal keeps it as emitted.
+  if (segment.side) body["side"] = side_id(*segment.side);
   return body;
 }
 

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "call/transcript.h"
@@ -18,6 +19,10 @@ inline constexpr const char* kCallEventChannel = "call-event";
 ordered_json simple_event(const char* type);  // {"type":"connecting"} and the other data-less variants
 ordered_json error_event(const std::string& message);
 ordered_json transcript_event(const TranscriptSegment& segment);
+// Level meters in 0..1; `prospect` null while the other side is not captured.
+ordered_json sides_event(double you, std::optional<double> prospect);
+// state: "on", "switched", "lost", "off" or "unavailable"; `device` the output's display name.
+ordered_json other_side_event(const char* state, const std::optional<std::string>& device);
 ordered_json segment_json(const TranscriptSegment& segment);  // the event's `segment` object
 
 ordered_json call_session_json(const std::string& id, const std::string& started_at, std::uint32_t sample_rate,

@@ -63,6 +63,7 @@ struct CallTimings {
   std::chrono::milliseconds stop_wait{500};       // stop_call's wait for the workers to finish
   std::chrono::milliseconds final_flush_wait{2000};
   std::chrono::milliseconds capture_poll{100};
+  std::chrono::milliseconds output_poll{2000};  // how often a call looks for a changed default output
 };
 
 struct CaptureParams;

@@ -10,6 +10,8 @@
 
 #include "audio/audio_utils.h"
 #include "call/call_log.h"
+#include "call/capture_support.h"
+#include "call/sides_capture.h"
 
 namespace zub::call {
 namespace {
@@ -26,20 +28,6 @@ struct CaptureShared {
   AudioChunker chunker;
   std::vector<float> scratch;  // 16-bit input converted to float, reused between buffers
 };
-
-DevicePtr find_device(audio::AudioHost& host, const std::string& name) {  // name: the device id
-  if (!name.empty()) {
-    auto devices = host.devices();
-    if (devices) {
-      for (const DevicePtr& device : *devices) {
-        if (!device->has_input()) continue;
-        auto id = device->id();
-        if (id && *id == name) return device;
-      }
-    }
-  }
-  return host.default_input_device();
-}
 
 void queue_chunks(std::vector<audio::PcmBytes>& chunks, AudioQueue& queue) {
   // Never waits: a full queue drops the chunk (counted, and logged by the capture thread).
@@ -63,37 +51,6 @@ void on_audio(const SampleBuffer& buffer, CaptureShared& shared, AudioQueue& que
   queue_chunks(chunks, queue);
 }
 
-// Logs chunks dropped on a full queue, at most once per `interval`.
-class DropReporter {
- public:
-  explicit DropReporter(const AudioQueue& queue) : queue_(queue) {}
-
-  void report(bool force = false) {
-    const auto now = std::chrono::steady_clock::now();
-    const std::uint64_t dropped = queue_.dropped();
-    if (dropped == reported_ || (!force && now - last_log_ < std::chrono::seconds(1))) return;
-    call_log().warn("Audio queue full: dropped {} chunk(s) of audio", dropped - reported_);
-    reported_ = dropped;
-    last_log_ = now;
-  }
-
- private:
-  const AudioQueue& queue_;
-  std::uint64_t reported_ = 0;
-  std::chrono::steady_clock::time_point last_log_{};
-};
-
-// A call without a microphone would record silence for as long as the user lets it run:
-// end it, and let the streaming task say why.
-void end_call_without_microphone(const CaptureParams& params, const std::string& cause) {
-  if (params.failure) {
-    std::lock_guard lock(params.failure->mutex);
-    params.failure->value = "Could not open the microphone (" + cause +
-                            "). Check that it is plugged in and not in use by another app, then start the call again.";
-  }
-  params.stop_flag->store(true);
-}
-
 }  // namespace
 
 void run_capture(CaptureParams params) {
@@ -102,6 +59,10 @@ void run_capture(CaptureParams params) {
   if (!device) {
     call_log().error("Audio device not found");
     end_call_without_microphone(params, "no microphone found");
+    return;
+  }
+  if (params.other_side) {
+    run_sides_capture(std::move(params), *host, device);
     return;
   }
   auto config = device->default_input_config();

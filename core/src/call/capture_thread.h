@@ -4,9 +4,16 @@
 // set flushes the last partial chunk and closes the device. It only logs; a microphone
 // that cannot be opened ends the call through `failure` and stop_flag, and the streaming
 // task tells the UI.
+//
+// With `other_side` the thread also captures what the desktop plays (see sides_capture.h),
+// mixes it into the same chunks and files each chunk's side levels in `side_levels`.
+
+#include <nlohmann/json_fwd.hpp>
 
 #include <chrono>
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +21,7 @@
 #include "audio/audio_system.h"
 #include "call/audio_queue.h"
 #include "call/call_state.h"
+#include "call/side_assignment.h"
 
 namespace zub::call {
 
@@ -28,6 +36,12 @@ struct CaptureParams {
   std::uint32_t sample_rate = 0;  // as start_call read them; the chunker converts with these
   std::uint16_t channels = 0;
   CallTimings timings;
+  // Also capture the default output's monitor, echo-cancel the microphone against it, mix both.
+  bool other_side = false;
+  // The levels of each chunk queued, in queue order; the streaming task takes one per chunk.
+  std::shared_ptr<Locked<std::deque<std::optional<SideLevels>>>> side_levels;
+  // Emits a call event (`sides`, `other_side`); empty: none.
+  std::function<void(const nlohmann::ordered_json&)> emit;
 };
 
 // The thread's body; returns when capture has ended.

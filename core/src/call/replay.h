@@ -12,11 +12,13 @@
 
 #include <chrono>
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "audio/audio_utils.h"
 #include "call/clock.h"
+#include "call/side_assignment.h"
 
 namespace zub::call {
 
@@ -63,6 +65,7 @@ struct ReplayCarry {
   std::string account;
   std::string key;
   std::vector<audio::PcmBytes> audio;
+  std::vector<std::optional<SideLevels>> levels;  // each kept chunk's side levels, when known
   double audio_from_secs = 0;        // call time of the first kept sample
   double final_until_secs = -1;      // call time of the last final's end
   SteadyTime dropped_at{};

@@ -110,9 +110,10 @@ class StreamSession {
     asio::steady_timer tick(executor);
     bool leave = false;
     // What the dropped stream before this one never got confirmed goes first.
-    for (audio::PcmBytes& chunk : params_.replay) {
+    for (std::size_t i = 0; i < params_.replay.size(); ++i) {
       if (leave) break;
-      leave = co_await send_chunk(std::move(chunk)) != SendOutcome::Sent;
+      const auto levels = i < params_.replay_levels.size() ? params_.replay_levels[i] : std::nullopt;
+      leave = co_await send_chunk(std::move(params_.replay[i]), levels) != SendOutcome::Sent;
     }
     params_.replay.clear();
     while (!leave) {
@@ -129,7 +130,7 @@ class StreamSession {
         if (source == 0 && !tick_ec) {
           leave = params_.stop_flag->load();
         } else if (source == 1 && !audio_ec) {
-          leave = co_await send_chunk(std::move(chunk)) != SendOutcome::Sent;
+          leave = co_await send_chunk(std::move(chunk), next_levels()) != SendOutcome::Sent;
         } else if (source == 2 && !inbox_ec) {
           leave = handle(message);
         }
@@ -145,14 +146,28 @@ class StreamSession {
     out.account = params_.journal_account;
     out.key = params_.journal_key;
     out.audio_from_secs = params_.timeline.to_call(kept_.start_secs());
+    out.levels = sides_.levels_from(kept_.start_secs());
     out.audio = kept_.take();
     out.final_until_secs = std::max(last_final_secs_, params_.timeline.final_until_secs);
     return out;
   }
 
  private:
-  asio::awaitable<SendOutcome> send_chunk(audio::PcmBytes chunk) {
+  // The side levels the capture filed for the next chunk of its queue.
+  std::optional<SideLevels> next_levels() {
+    if (!params_.side_levels) return std::nullopt;
+    std::lock_guard lock(params_.side_levels->mutex);
+    if (params_.side_levels->value.empty()) return std::nullopt;
+    auto levels = params_.side_levels->value.front();
+    params_.side_levels->value.pop_front();
+    return levels;
+  }
+
+  asio::awaitable<SendOutcome> send_chunk(audio::PcmBytes chunk, std::optional<SideLevels> levels) {
     const Bytes message = encode_audio_event(chunk);
+    // Filed on the stream's timeline as sent, replayed audio included: the service's times
+    // count from the first sample this stream sent.
+    sides_.add(static_cast<double>(chunk.size()) / kPcmBytesPerSecond, levels);
     // Kept before the send: audio written into a connection that is already failing is
     // exactly what the next stream must hear again.
     if (params_.carry_out) kept_.add(std::move(chunk));
@@ -223,6 +238,7 @@ class StreamSession {
     // Only the previous stream's finals are judged by time; this stream's own results
     // are emitted as they come, repeated finals included.
     if (timeline.repeats_final(segment.end_time)) return;
+    segment.side = sides_.side_of(segment.spoken);
     if (segment.is_final && segment.end_time > 0) {
       kept_.final_until(segment.end_time);
       last_final_secs_ = std::max(last_final_secs_, timeline.to_call(segment.end_time));
@@ -239,17 +255,20 @@ class StreamSession {
   std::shared_ptr<WsConnection> connection_;
   TranscriptProcessor processor_;
   ReplayBuffer kept_;
+  SideEnergyRing sides_;
   double last_final_secs_ = -1;  // call time of this stream's latest final end
 };
 
 // Leaves audio for a reconnect of the same call (see replay.h).
 void keep_for_next_stream(const StreamingTaskParams& params, std::vector<audio::PcmBytes> audio,
-                          std::optional<double> from_secs = std::nullopt, std::optional<double> final_until = std::nullopt) {
+                          std::vector<std::optional<SideLevels>> levels, std::optional<double> from_secs = std::nullopt,
+                          std::optional<double> final_until = std::nullopt) {
   if (!params.carry_out) return;
   ReplayCarry carry;
   carry.account = params.journal_account;
   carry.key = params.journal_key;
   carry.audio = std::move(audio);
+  carry.levels = std::move(levels);
   // A stream that never connected passes on what it was given, with the times it was given.
   carry.audio_from_secs = from_secs.value_or(params.timeline.replay_from_secs);
   carry.final_until_secs = final_until.value_or(params.timeline.final_until_secs);
@@ -303,7 +322,7 @@ asio::awaitable<void> stream(StreamingTaskParams& params, Reported& reported) {
     call_log().error("Failed to connect to AWS Transcribe: {}", text);
     emit(params, error_event(text));
     journal_error(params, text);
-    keep_for_next_stream(params, std::move(params.replay));
+    keep_for_next_stream(params, std::move(params.replay), std::move(params.replay_levels));
     co_return;
   }
   if (std::holds_alternative<ConnectStopped>(outcome)) {
@@ -327,7 +346,8 @@ asio::awaitable<void> stream(StreamingTaskParams& params, Reported& reported) {
   if (!params.stop_flag->load() && params.carry_out) {
     // The stream dropped on its own: the next stream of this call hears what it missed.
     ReplayCarry carry = session.carry();
-    keep_for_next_stream(params, std::move(carry.audio), carry.audio_from_secs, carry.final_until_secs);
+    keep_for_next_stream(params, std::move(carry.audio), std::move(carry.levels), carry.audio_from_secs,
+                         carry.final_until_secs);
   }
 
   report_capture_failure(params);

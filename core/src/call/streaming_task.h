@@ -10,6 +10,7 @@
 #include <boost/asio/awaitable.hpp>
 
 #include <cstddef>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -19,6 +20,7 @@
 #include "call/call_state.h"
 #include "call/journal.h"
 #include "call/replay.h"
+#include "call/side_assignment.h"
 #include "shell/event_emitter.h"
 
 namespace zub::call {
@@ -43,7 +45,10 @@ struct StreamingTaskParams {
   std::shared_ptr<Clock> clock;
   // Audio kept by the dropped stream before this one, sent first; and where times fall.
   std::vector<audio::PcmBytes> replay;
+  std::vector<std::optional<SideLevels>> replay_levels;  // per replayed chunk, when known
   StreamTimeline timeline;
+  // With both sides captured: each queued chunk's side levels, in queue order.
+  std::shared_ptr<Locked<std::deque<std::optional<SideLevels>>>> side_levels;
   // Observer for measurements: runs after each chunk's message was written to the socket.
   std::function<void(std::size_t message_bytes)> on_chunk_sent;
 };

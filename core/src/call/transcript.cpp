@@ -118,6 +118,14 @@ std::vector<TranscriptSegment> TranscriptProcessor::process(const AwsTranscriptE
     segment.start_time = result.start_time.value_or(0.0);
     segment.end_time = result.end_time.value_or(0.0);
     segment.is_final = !result.is_partial;
+    if (best.items) {
+      for (const AwsItem& item : *best.items) {
+        // Punctuation carries no voice.
+        if (item.type && *item.type == "punctuation") continue;
+        if (item.start_time && item.end_time) segment.spoken.push_back({*item.start_time, *item.end_time});
+      }
+    }
+    if (segment.spoken.empty()) segment.spoken.push_back({segment.start_time, segment.end_time});
 
     if (segment.is_final && final_result_ids_.insert(rid).second) {
       std::lock_guard lock(segment_count_->mutex);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "call/call_state.h"
+#include "call/side_assignment.h"
 
 namespace zub::call {
 
@@ -55,6 +56,11 @@ struct TranscriptSegment {
   double confidence = 0.9;
   double start_time = 0.0;
   double end_time = 0.0;
+  // Which side said it; set only while both sides of the call are captured.
+  std::optional<Side> side;
+  // When its words were said, in stream time (the result's start and end when it has no
+  // word times): what the side is told from. Not sent to the UI.
+  std::vector<TimeSpan> spoken;
 };
 
 // Turns the results of one connection into segments and counts each final result once.

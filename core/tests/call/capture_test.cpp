@@ -34,7 +34,7 @@ class CaptureTest : public ::testing::Test {
     auto device = system->add_device({.name = "Mic", .config = config});
     system->set_default_input("Mic");
     queue = std::make_shared<AudioQueue>(io.get_executor(), queue_capacity);
-    CaptureParams params{system, "Mic", queue, stop, paused, nullptr, config.sample_rate, config.channels, timings()};
+    CaptureParams params{system, "Mic", queue, stop, paused, nullptr, config.sample_rate, config.channels, timings(), false, nullptr, nullptr};
     thread = std::thread(run_capture, params);
     EXPECT_TRUE(device->wait_until_playing());
     return device;
@@ -198,7 +198,7 @@ TEST(CaptureFailures, LogAndEndTheCall) {
     auto paused = std::make_shared<std::atomic<bool>>(false);
     auto failure = std::make_shared<Locked<std::optional<std::string>>>();
     // Returns by itself although nobody sets the stop flag.
-    run_capture({system, "Missing", queue, stop, paused, failure, 48000, 2, testing::fast_timings()});
+    run_capture({system, "Missing", queue, stop, paused, failure, 48000, 2, testing::fast_timings(), false, nullptr, nullptr});
     EXPECT_TRUE(logs.contains(c.log)) << c.name;
     EXPECT_TRUE(stop->load()) << c.name;
     ASSERT_TRUE(failure->value.has_value()) << c.name;
@@ -221,7 +221,7 @@ TEST(CaptureDeviceChoice, NamedDeviceOrDefault) {
     auto stop = std::make_shared<std::atomic<bool>>(false);
     auto queue = std::make_shared<AudioQueue>(io.get_executor());
     std::thread t(run_capture, CaptureParams{system, name, queue, stop, std::make_shared<std::atomic<bool>>(false),
-                                             nullptr, 48000, 2, testing::fast_timings()});
+                                             nullptr, 48000, 2, testing::fast_timings(), false, nullptr, nullptr});
     EXPECT_TRUE(expected->wait_until_playing()) << name;
     stop->store(true);
     t.join();

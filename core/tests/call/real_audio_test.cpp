@@ -99,7 +99,7 @@ TEST(RealAudio, ToneArrivesAsFullNonSilentChunks) {
 
   auto stop = std::make_shared<std::atomic<bool>>(false);
   CaptureParams params{system, *name, queue, stop, std::make_shared<std::atomic<bool>>(false), nullptr, config->sample_rate,
-                       config->channels, CallTimings{}};
+                       config->channels, CallTimings{}, false, nullptr, nullptr};
   std::thread capture(run_capture, params);
 
   auto wait_for = [&](auto predicate) {

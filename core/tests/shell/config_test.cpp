@@ -14,7 +14,7 @@ TEST(GrantedOperations, CoverWhatTheUiCallsAndNothingElse) {
       "plugin:app|name",        "plugin:app|version",           "plugin:app|identifier",
       "plugin:app|shell_version", "plugin:updater|check",       "plugin:updater|download_and_install",
       "plugin:updater|mark_healthy", "start_call",             "stop_call",                    "pause_call",
-      "resume_call",            "get_audio_devices",            "auth_token_get",
+      "resume_call",            "get_audio_devices",            "other_side_support",  "auth_token_get",
       "auth_token_set",         "auth_token_delete",            "voice_peer_create_offer",
       "voice_peer_set_answer",  "voice_peer_send",              "voice_peer_set_microphone",
       "voice_peer_close",       "app_exit_ready",               "call_hold_set",

@@ -19,6 +19,51 @@ class FakeInputStream final : public InputStream {
   std::shared_ptr<FakeDevice> device_;
 };
 
+namespace {
+
+// Samples of either format as floats, for the sides' callbacks.
+std::span<const float> as_floats(const SampleBuffer& buffer, std::vector<float>& scratch) {
+  if (const auto* floats = std::get_if<std::span<const float>>(&buffer)) return *floats;
+  const auto& ints = std::get<std::span<const std::int16_t>>(buffer);
+  scratch.resize(ints.size());
+  for (std::size_t i = 0; i < ints.size(); ++i) scratch[i] = static_cast<float>(ints[i]) / 32767.0f;
+  return scratch;
+}
+
+// Two plain input streams: the microphone's and, once followed, the monitor's.
+class FakeSidesStream final : public SidesStream {
+ public:
+  FakeSidesStream(std::unique_ptr<InputStream> microphone, SidesCallbacks callbacks)
+      : microphone_(std::move(microphone)), callbacks_(std::move(callbacks)) {}
+  ~FakeSidesStream() override {
+    monitor_.reset();
+    microphone_.reset();
+  }
+
+  AudioResult<std::monostate> play() override { return microphone_->play(); }
+
+  AudioResult<std::monostate> follow(const DevicePtr& monitor) override {
+    monitor_.reset();
+    if (!monitor) return std::monostate{};
+    auto on_data = [this, scratch = std::vector<float>()](const SampleBuffer& buffer) mutable {
+      callbacks_.on_prospect(as_floats(buffer, scratch));
+    };
+    auto stream = monitor->build_input_stream({kSidesSampleRate, 1, SampleFormat::Float32}, on_data,
+                                              callbacks_.on_other_side_error);
+    if (!stream) return AudioResult<std::monostate>::failure(stream.error());
+    if (auto played = stream.value()->play(); !played) return played;
+    monitor_ = std::move(stream.value());
+    return std::monostate{};
+  }
+
+ private:
+  std::unique_ptr<InputStream> microphone_;
+  SidesCallbacks callbacks_;
+  std::unique_ptr<InputStream> monitor_;
+};
+
+}  // namespace
+
 AudioResult<std::string> FakeDevice::id() const {
   if (setup_.name_fails) return AudioResult<std::string>::failure("The device name cannot be read");
   return setup_.id.value_or(setup_.name);
@@ -123,6 +168,32 @@ DevicePtr FakeAudioHost::default_input_device() {
     if (names_[i] == *default_name_) return devices_[i];
   }
   return nullptr;
+}
+
+DevicePtr FakeAudioHost::default_output_monitor() {
+  std::lock_guard lock(mutex_);
+  if (!monitor_name_) return nullptr;
+  for (std::size_t i = 0; i < devices_.size(); ++i) {
+    if (names_[i] == *monitor_name_) return devices_[i];
+  }
+  return nullptr;
+}
+
+AudioResult<std::unique_ptr<SidesStream>> FakeAudioHost::build_sides_stream(const DevicePtr& microphone,
+                                                                            SidesCallbacks callbacks) {
+  using Result = AudioResult<std::unique_ptr<SidesStream>>;
+  auto on_data = [on_you = callbacks.on_you, scratch = std::vector<float>()](const SampleBuffer& buffer) mutable {
+    on_you(as_floats(buffer, scratch));
+  };
+  auto stream = microphone->build_input_stream({kSidesSampleRate, 1, SampleFormat::Float32}, on_data, callbacks.on_error);
+  if (!stream) return Result::failure(stream.error());
+  return Result(std::unique_ptr<SidesStream>(
+      std::make_unique<FakeSidesStream>(std::move(stream.value()), std::move(callbacks))));
+}
+
+void FakeAudioHost::set_default_output_monitor(std::optional<std::string> name) {
+  std::lock_guard lock(mutex_);
+  monitor_name_ = std::move(name);
 }
 
 std::shared_ptr<FakeDevice> FakeAudioHost::add_device(FakeDeviceSetup setup) {

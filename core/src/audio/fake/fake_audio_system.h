@@ -8,6 +8,14 @@
 //   ... start a call ...
 //   mic->wait_until_playing();
 //   mic->deliver(std::vector<float>(24000, 0.25f));
+//
+// Both sides: a monitor device becomes the default output's monitor, and in a sides stream
+// each device delivers its side's 16 kHz mono samples as they are.
+//
+//   auto speaker = system->add_device({.name = "Speakers monitor", .is_monitor = true});
+//   system->set_default_output_monitor("Speakers monitor");
+//   speaker->deliver(std::vector<float>(1600, 0.1f));   // the other side
+//   speaker->fail("gone");                              // the output vanished
 
 #include <condition_variable>
 #include <cstdint>
@@ -77,9 +85,13 @@ class FakeAudioHost final : public AudioHost {
  public:
   AudioResult<std::vector<DevicePtr>> devices() override;
   DevicePtr default_input_device() override;
+  DevicePtr default_output_monitor() override;
+  AudioResult<std::unique_ptr<SidesStream>> build_sides_stream(const DevicePtr& microphone,
+                                                              SidesCallbacks callbacks) override;
 
   std::shared_ptr<FakeDevice> add_device(FakeDeviceSetup setup);
   void set_default_input(std::optional<std::string> name);
+  void set_default_output_monitor(std::optional<std::string> name);
   void set_list_error(std::optional<std::string> text);
 
  private:
@@ -87,6 +99,7 @@ class FakeAudioHost final : public AudioHost {
   std::vector<std::shared_ptr<FakeDevice>> devices_;
   std::vector<std::string> names_;
   std::optional<std::string> default_name_;
+  std::optional<std::string> monitor_name_;
   std::optional<std::string> list_error_;
 };
 
@@ -95,6 +108,9 @@ class FakeAudioSystem final : public AudioSystem {
   std::shared_ptr<AudioHost> default_host() override { return host_; }
   std::shared_ptr<FakeDevice> add_device(FakeDeviceSetup setup) { return host_->add_device(std::move(setup)); }
   void set_default_input(std::optional<std::string> name) { host_->set_default_input(std::move(name)); }
+  void set_default_output_monitor(std::optional<std::string> name) {
+    host_->set_default_output_monitor(std::move(name));
+  }
   void set_list_error(std::optional<std::string> text) { host_->set_list_error(std::move(text)); }
 
  private:
