@@ -1,6 +1,8 @@
 // Captures from a real PulseAudio (started by the test setup, see scripts/pulse-rig):
 // a tone played into the null sink comes back through GStreamer, the capture thread and
-// the conversion as full-size, non-silent 16 kHz chunks.
+// the conversion as full-size, non-silent 16 kHz chunks; and with both sides captured, a tone
+// played into the speakers is heard as the other side and one played into the microphone
+// as the user.
 #include <gtest/gtest.h>
 
 #include <boost/asio/as_tuple.hpp>
@@ -18,6 +20,7 @@
 #include <thread>
 
 #include "audio/gst/gst_audio_system.h"
+#include "call/call_events.h"
 #include "call/capture_thread.h"
 
 namespace zub::call {
@@ -134,6 +137,75 @@ TEST(RealAudio, ToneArrivesAsFullNonSilentChunks) {
   ASSERT_GE(chunks.size(), 2u);
   for (std::size_t i = 0; i + 1 < chunks.size(); ++i) EXPECT_EQ(chunks[i].size(), 8000u) << "chunk " << i;
   EXPECT_LE(chunks.back().size(), 8000u) << "the final flush is at most one chunk";
+}
+
+TEST(RealAudio, BothSidesAreToldApart) {
+  if (std::getenv("PULSE_SERVER") == nullptr) GTEST_SKIP() << "needs the PulseAudio rig (run through ctest)";
+
+  auto system = audio::make_gst_audio_system();
+  auto host = system->default_host();
+  auto monitor = host->default_output_monitor();
+  ASSERT_NE(monitor, nullptr) << "the rig's default output is the speakers";
+  EXPECT_EQ(monitor->id().value(), "speaker.monitor");
+  auto device = host->default_input_device();
+  ASSERT_NE(device, nullptr);
+
+  asio::io_context io;
+  auto queue = std::make_shared<AudioQueue>(io.get_executor());
+  std::atomic<std::size_t> received{0};
+  asio::co_spawn(
+      io,
+      [&]() -> asio::awaitable<void> {
+        for (;;) {
+          auto [ec, chunk] = co_await queue->channel().async_receive(asio::as_tuple(asio::use_awaitable));
+          if (ec) co_return;
+          ++received;
+        }
+      },
+      asio::detached);
+  std::thread io_thread([&] { io.run(); });
+
+  auto stop = std::make_shared<std::atomic<bool>>(false);
+  auto levels = std::make_shared<Locked<std::deque<std::optional<SideLevels>>>>();
+  std::mutex events_mutex;
+  std::vector<nlohmann::ordered_json> events;
+  CaptureParams params{system, device->id().value(), queue, stop, std::make_shared<std::atomic<bool>>(false), nullptr,
+                       16000, 1, CallTimings{}, true, levels, [&](const nlohmann::ordered_json& event) {
+                         std::lock_guard lock(events_mutex);
+                         events.push_back(event);
+                       }};
+  std::thread capture(run_capture, params);
+  for (int i = 0; i < 1500 && received.load() == 0; ++i) std::this_thread::sleep_for(10ms);
+  EXPECT_GT(received.load(), 0u) << "no audio from the microphone";
+
+  const auto wav = std::filesystem::temp_directory_path() / ("zub-sides-" + std::to_string(::getpid()) + ".wav");
+  write_tone(wav, 2);
+  EXPECT_EQ(std::system(("paplay --device=speaker " + wav.string()).c_str()), 0);
+  EXPECT_EQ(std::system(("paplay --device=mic " + wav.string()).c_str()), 0);
+  std::filesystem::remove(wav);
+  std::this_thread::sleep_for(500ms);  // the last of the tone through the pipeline
+  stop->store(true);
+  capture.join();
+  queue->close();
+  io_thread.join();
+
+  bool prospect_heard = false;
+  bool you_heard = false;
+  std::lock_guard lock(levels->mutex);
+  std::size_t both_known = 0;
+  for (const auto& chunk : levels->value) {
+    // The first chunks may come before the speakers are followed.
+    if (!chunk || !chunk->prospect) continue;
+    ++both_known;
+    prospect_heard |= *chunk->prospect > 1e-3f && chunk->you < *chunk->prospect / 10;
+    you_heard |= chunk->you > 1e-3f && *chunk->prospect < chunk->you / 10;
+  }
+  EXPECT_GE(both_known, 12u) << "of " << levels->value.size() << " chunks";
+  EXPECT_TRUE(prospect_heard) << "the speakers' tone is the other side";
+  EXPECT_TRUE(you_heard) << "the microphone's tone is the user";
+  std::lock_guard events_lock(events_mutex);
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.front(), other_side_event("on", monitor->name().value()));
 }
 
 }  // namespace

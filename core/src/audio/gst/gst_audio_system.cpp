@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "audio/gst/gst_sides_stream.h"
 #include "audio/source_choice.h"
 
 namespace zub::audio {
@@ -181,7 +182,7 @@ class GstInputStream final : public InputStream {
   ErrorCallback on_error_;
 };
 
-class GstSourceDevice final : public AudioDevice {
+class GstSourceDevice final : public AudioDevice, public GstElementSource {
  public:
   GstSourceDevice(GstDevice* device, GstSource source) : device_(device), source_(std::move(source)) {
     gst_object_ref(device_);
@@ -198,6 +199,8 @@ class GstSourceDevice final : public AudioDevice {
   const SourceInfo& info() const { return source_.info; }
 
   AudioResult<InputConfig> default_input_config() const override { return source_.config; }
+
+  GstElement* create_source() const override { return gst_device_create_element(device_, nullptr); }
 
   AudioResult<std::unique_ptr<InputStream>> build_input_stream(const InputConfig& config, DataCallback on_data,
                                                                ErrorCallback on_error) override {
@@ -267,6 +270,47 @@ class GstHost final : public AudioHost {
     for (const DevicePtr& device : *list) infos.push_back(static_cast<GstSourceDevice&>(*device).info());
     const SourceChoice choice = choose_capture_source(infos, std::nullopt);
     return choice.index ? (*list)[*choice.index] : nullptr;
+  }
+
+  // The default sink's monitor among the sources: the sink's internal name plus ".monitor".
+  DevicePtr default_output_monitor() override {
+    std::string error;
+    if (!init_gstreamer(error)) return nullptr;
+    GstDeviceMonitor* monitor = gst_device_monitor_new();
+    gst_device_monitor_add_filter(monitor, "Audio/Sink", nullptr);
+    gst_device_monitor_add_filter(monitor, "Audio/Source", nullptr);
+    const bool started = gst_device_monitor_start(monitor);
+    GList* found = gst_device_monitor_get_devices(monitor);
+    if (started) gst_device_monitor_stop(monitor);
+    std::string sink_name;
+    for (GList* item = found; item != nullptr; item = item->next) {
+      auto* device = GST_DEVICE(item->data);
+      if (!gst_device_has_classes(device, "Audio/Sink")) continue;
+      const GstSource sink = describe(device);
+      if (sink.info.is_default) sink_name = sink.info.id;
+    }
+    DevicePtr chosen;
+    for (GList* item = found; item != nullptr && !sink_name.empty(); item = item->next) {
+      auto* device = GST_DEVICE(item->data);
+      if (!gst_device_has_classes(device, "Audio/Source")) continue;
+      GstSource source = describe(device);
+      if (source.info.is_monitor && source.info.id == sink_name + ".monitor") {
+        chosen = std::make_shared<GstSourceDevice>(device, std::move(source));
+        break;
+      }
+    }
+    g_list_free_full(found, gst_object_unref);
+    gst_object_unref(monitor);
+    return chosen;
+  }
+
+  AudioResult<std::unique_ptr<SidesStream>> build_sides_stream(const DevicePtr& microphone,
+                                                              SidesCallbacks callbacks) override {
+    std::string error;
+    if (!init_gstreamer(error)) return AudioResult<std::unique_ptr<SidesStream>>::failure(error);
+    const auto* source = dynamic_cast<const GstElementSource*>(microphone.get());
+    if (!source) return AudioResult<std::unique_ptr<SidesStream>>::failure("not a device of this audio system");
+    return make_gst_sides_stream(*source, std::move(callbacks));
   }
 };
 
