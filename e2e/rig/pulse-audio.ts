@@ -7,6 +7,12 @@
 //   startRig({ env: pulse.clientEnv });
 //   await pulse.microphoneReleased();
 //   await pulse.close();
+//
+// "Laptop speakers": what the speakers play also reaches the microphone, quieter and later,
+// as from a real loudspeaker beside a real microphone:
+//
+//   const unloop = await pulse.loopSpeakersIntoMicrophone();   // -12 dB, 40 ms later
+//   await unloop();
 
 import { execFile, spawn } from "node:child_process";
 import { mkdtempSync, rmSync } from "node:fs";
@@ -27,6 +33,8 @@ export interface PulseAudio {
   microphoneReleased(timeoutMs?: number): Promise<void>;
   // Resolves once at least one capture stream is open.
   microphoneOpened(timeoutMs?: number): Promise<void>;
+  // Plays the speakers' monitor into the microphone sink too; the returned function undoes it.
+  loopSpeakersIntoMicrophone(options?: { gainDb?: number; delayMs?: number }): Promise<() => Promise<void>>;
   close(): Promise<void>;
 }
 
@@ -92,6 +100,38 @@ export async function startPulseAudio(): Promise<PulseAudio> {
       waitForStreams((count) => count === 0, "the app to release the microphone", timeoutMs),
     microphoneOpened: (timeoutMs = 10_000) =>
       waitForStreams((count) => count > 0, "the app to open the microphone", timeoutMs),
+    loopSpeakersIntoMicrophone: async ({ gainDb = -12, delayMs = 40 } = {}) => {
+      const { stdout } = await run(
+        "pactl",
+        [
+          "load-module",
+          "module-loopback",
+          "source=speaker.monitor",
+          "sink=mic",
+          `latency_msec=${delayMs}`,
+          "source_dont_move=true",
+          "sink_dont_move=true",
+        ],
+        { env: pactlEnv },
+      );
+      const module = stdout.trim();
+      const unload = async () => {
+        await run("pactl", ["unload-module", module], { env: pactlEnv });
+      };
+      try {
+        // The loopback's playback stream is the sink input its module owns.
+        const { stdout: inputs } = await run("pactl", ["-f", "json", "list", "sink-inputs"], { env: pactlEnv });
+        const owned = (JSON.parse(inputs) as { index: number; owner_module: string }[]).find(
+          (input) => String(input.owner_module) === module,
+        );
+        if (!owned) throw new Error(`module-loopback ${module} has no playback stream`);
+        await run("pactl", ["set-sink-input-volume", String(owned.index), `${gainDb}dB`], { env: pactlEnv });
+      } catch (error) {
+        await unload().catch(() => undefined);
+        throw error;
+      }
+      return unload;
+    },
     close: async () => {
       await run(pulseRig, ["stop", dir]).catch(() => undefined);
       rmSync(dirname(dir), { recursive: true, force: true });

@@ -1,8 +1,10 @@
-// Spoken sentences for the microphone: flite's "slt" voice (which the recogniser hears word
-// for word), played into the test PulseAudio's sink with paplay.
+// Spoken sentences: flite's "slt" voice (which the recogniser hears word for word), played
+// with paplay into the test PulseAudio's microphone sink, or into the speakers (the default
+// output, whose monitor is the other side of a call) in another voice for the buyer.
 //
 //   const voice = createVoice(pulse.clientEnv);
 //   const { endedAt } = await voice.say("our budget is approved for this year");
+//   const buyer = createVoice(pulse.clientEnv, { sink: "speaker", voice: "kal" });
 
 import { execFile } from "node:child_process";
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
@@ -25,14 +27,21 @@ export interface Voice {
   close(): void;
 }
 
-export function createVoice(clientEnv: Record<string, string>): Voice {
+export interface VoiceOptions {
+  sink?: "mic" | "speaker"; // the null sink played into; "mic" by default
+  voice?: string; // a flite voice; "slt" by default
+}
+
+export function createVoice(clientEnv: Record<string, string>, options: VoiceOptions = {}): Voice {
+  const sink = options.sink ?? "mic";
+  const fliteVoice = options.voice ?? "slt";
   const folder = mkdtempSync(join(tmpdir(), "zub-e2e-voice-"));
   const files = new Map<string, Promise<{ path: string; seconds: number }>>();
   let count = 0;
 
   const synthesise = async (sentence: string) => {
     const path = join(folder, `sentence-${++count}.wav`);
-    await run("flite", ["-voice", "slt", "-t", sentence, "-o", path]);
+    await run("flite", ["-voice", fliteVoice, "-t", sentence, "-o", path]);
     return trimTrailingSilence(path);
   };
 
@@ -48,8 +57,8 @@ export function createVoice(clientEnv: Record<string, string>): Voice {
       // paplay drains its stream before it exits, so its exit is when the sink has played it all.
       // It keeps PulseAudio's default buffer: a low latency here lets a busy machine starve the
       // sink and cut gaps into the speech, which the recogniser then mishears.
-      // Into the microphone's sink by name: the default output is the speakers.
-      await run("paplay", ["--device=mic", path], { env: { ...process.env, ...clientEnv, PULSE_LATENCY_MSEC: undefined } });
+      // Into the sink by name: the microphone's, or the speakers' (the default output).
+      await run("paplay", [`--device=${sink}`, path], { env: { ...process.env, ...clientEnv, PULSE_LATENCY_MSEC: undefined } });
       return { startedAt, endedAt: Date.now(), seconds };
     },
     close() {
