@@ -15,11 +15,16 @@ core-test-sanitizers:
 # Google Benchmark programs; they print figures and assert nothing.
 core-bench:
 	cd core && cmake --preset bench >/dev/null
-	cd core && cmake --build --preset bench -j2 --target audio_bench event_stream_bench stream_latency_bench journal_bench
+	cd core && cmake --build --preset bench -j2 --target audio_bench event_stream_bench stream_latency_bench journal_bench \
+	  sides_bench
 	build/bench/bench/audio_bench
 	build/bench/bench/event_stream_bench
 	build/bench/bench/stream_latency_bench
 	build/bench/bench/journal_bench
+	@# On a private PulseAudio: a microphone sink and the speakers, the default output.
+	@set -e; rig=build/bench/pulse-rig; scripts/pulse-rig start $$rig; \
+	  eval "$$(scripts/pulse-rig env $$rig)"; build/bench/bench/sides_bench || status=$$?; \
+	  scripts/pulse-rig stop $$rig; exit $${status:-0}
 
 # Each libFuzzer target for FUZZ_SECONDS, starting from the seeds in core/fuzz/corpus.
 core-fuzz:
