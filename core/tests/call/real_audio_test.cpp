@@ -11,6 +11,7 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/use_awaitable.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <condition_variable>
 #include <cstdio>
@@ -169,8 +170,10 @@ TEST(RealAudio, BothSidesAreToldApart) {
   auto levels = std::make_shared<Locked<std::deque<std::optional<SideLevels>>>>();
   std::mutex events_mutex;
   std::vector<nlohmann::ordered_json> events;
+  CallTimings timings;
+  timings.output_poll = 100ms;
   CaptureParams params{system, device->id().value(), queue, stop, std::make_shared<std::atomic<bool>>(false), nullptr,
-                       16000, 1, CallTimings{}, true, levels, [&](const nlohmann::ordered_json& event) {
+                       16000, 1, timings, true, levels, [&](const nlohmann::ordered_json& event) {
                          std::lock_guard lock(events_mutex);
                          events.push_back(event);
                        }};
@@ -184,6 +187,15 @@ TEST(RealAudio, BothSidesAreToldApart) {
   EXPECT_EQ(std::system(("paplay --device=mic " + wav.string()).c_str()), 0);
   std::filesystem::remove(wav);
   std::this_thread::sleep_for(500ms);  // the last of the tone through the pipeline
+
+  // The desktop's default output changes: capture follows it and says so.
+  auto other_side_events = [&] {
+    std::lock_guard lock(events_mutex);
+    return std::count_if(events.begin(), events.end(), [](const auto& e) { return e["type"] == "other_side"; });
+  };
+  EXPECT_EQ(std::system("pactl set-default-sink mic"), 0);
+  for (int i = 0; i < 500 && other_side_events() < 2; ++i) std::this_thread::sleep_for(10ms);
+  EXPECT_EQ(std::system("pactl set-default-sink speaker"), 0);
   stop->store(true);
   capture.join();
   queue->close();
@@ -206,6 +218,11 @@ TEST(RealAudio, BothSidesAreToldApart) {
   std::lock_guard events_lock(events_mutex);
   ASSERT_FALSE(events.empty());
   EXPECT_EQ(events.front(), other_side_event("on", monitor->name().value()));
+  std::vector<std::string> states;
+  for (const auto& event : events) {
+    if (event["type"] == "other_side") states.push_back(event["state"]);
+  }
+  EXPECT_EQ(states, (std::vector<std::string>{"on", "switched"}));
 }
 
 }  // namespace
