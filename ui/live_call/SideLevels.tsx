@@ -2,7 +2,7 @@
 // feed by itself, so the levels arriving twice a second redraw this strip and nothing else.
 import clsx from "clsx";
 import { Mic, Volume2, VolumeX, type LucideIcon } from "lucide-react";
-import { useSyncExternalStore } from "react";
+import { memo, useSyncExternalStore } from "react";
 import { useTranslation } from "react-i18next";
 import type { SidesFeed } from "../shell/call-controller";
 
@@ -15,7 +15,8 @@ export function litBars(level: number): number {
   return Math.min(BARS, Math.max(1, Math.round(Math.sqrt(level) * BARS)));
 }
 
-export function SideLevels({ feed, live }: { feed: SidesFeed; live: boolean }) {
+// Memoised: the transcript's redraws pass the same feed and flag, and leave the meter alone.
+export const SideLevels = memo(function SideLevels({ feed, live }: { feed: SidesFeed; live: boolean }) {
   const { t } = useTranslation("call");
   const { levels, otherSide } = useSyncExternalStore(feed.subscribe, feed.get);
   // Nothing said about sides yet (or a core that does not say): nothing to show.
@@ -38,7 +39,7 @@ export function SideLevels({ feed, live }: { feed: SidesFeed; live: boolean }) {
       />
     </div>
   );
-}
+});
 
 function SideMeter({ side, icon: Icon, label, level, heard, tone, hint }: { side: string; icon: LucideIcon; label: string; level: number; heard: boolean; tone: string; hint?: string }) {
   const lit = heard ? litBars(level) : 0;
