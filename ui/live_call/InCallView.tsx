@@ -10,6 +10,8 @@ import { TONE_BG, TONE_TEXT, talkTimeTone } from "./coaching-look";
 import { ConnectionLostPanel } from "./ConnectionLostPanel";
 import type { SignalAlert } from "./keyword-alerts";
 import { LanguageBadge } from "./LanguageBadge";
+import { OtherSideNotice } from "./OtherSideNotice";
+import { SideLevels } from "./SideLevels";
 import { StatusDot } from "./LiveMarks";
 import { SignalAlertCard } from "./SignalAlertCard";
 import { TrainingBadge, type TrainingSetup } from "./TrainingBadge";
@@ -54,6 +56,7 @@ export function InCallView({ state, controller, languageInUse, alerts, onDismiss
             <span className={TONE_TEXT[talkTone]}>{t("talkTime", { percent: state.userTalkPercentage })}</span>
           </span>
         )}
+        {controller.sides && <SideLevels feed={controller.sides} live={!state.isPaused && !state.isConnecting && !state.connectionLost} />}
         <span className="flex-1" />
         <button
           type="button"
@@ -74,6 +77,7 @@ export function InCallView({ state, controller, languageInUse, alerts, onDismiss
           {t("recording.endCall")}
         </button>
       </header>
+      {controller.sides && <OtherSideNotice feed={controller.sides} />}
 
       {panel === "connection-lost" || panel === "connection-lost-paused" ? (
         <ConnectionLostPanel state={state} controller={controller} />

@@ -5,6 +5,7 @@ import { setCallHold } from "../shell/app-lifecycle";
 import { coreCallCommands } from "../shell/call-commands";
 import { coreJournalCommands } from "../shell/call-journal";
 import type { CallControllerFactory } from "../shell/call-controller";
+import { readCaptureOtherSide } from "../settings/other-side-setting";
 import { serviceCallApi } from "./call-service-api";
 import { LiveCallController } from "./live-call-controller";
 
@@ -17,4 +18,5 @@ export const createLiveCallController: CallControllerFactory = (callbacks, conte
     journal: coreJournalCommands,
     account: context?.account ?? (() => null),
     hold: setCallHold,
+    otherSide: readCaptureOtherSide,
   });

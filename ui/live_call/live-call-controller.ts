@@ -14,6 +14,7 @@ import { makeBatchIds, makeId } from "../common/ids";
 import { text } from "../i18n/i18n";
 import { AssistantSchedules } from "./assistant-schedules";
 import { CallClock } from "./call-clock";
+import { CallSides, mappingsWithSides } from "./call-sides";
 import { defaultGoals, freshId, toggledActionItem, toggledGoal, withActionItem, withGoal, without } from "./call-notes";
 import type { CallServiceApi } from "./call-service-api";
 import { LiveCallEnding, endTimeoutMessage, type FinishBody } from "./live-call-ending";
@@ -54,6 +55,8 @@ export interface LiveCallControllerOptions extends CallControllerCallbacks {
   account?: () => string | null;
   /** Holds the update restart while the call runs or waits for its save. */
   hold?: (held: boolean) => Promise<void>;
+  /** Whether a call also captures what the computer plays; read as each call starts. */
+  otherSide?: () => boolean;
 }
 
 /** Thrown inside a start whose screen went away: nothing is reported, the core call is stopped. */
@@ -72,6 +75,10 @@ export class LiveCallController implements CallController {
   private readonly transcriptList = new TranscriptList();
   private readonly tally = new SpeakerTally();
   private readonly callClock: CallClock;
+  readonly sides = new CallSides();
+  private readonly otherSideChoice: (() => boolean) | undefined;
+  /** The choice this call started with; a reconnect keeps it. */
+  private captureOtherSide: boolean | undefined;
   private releaseEvents: (() => void) | null = null;
   private disposed = false;
 
@@ -92,6 +99,7 @@ export class LiveCallController implements CallController {
 
   constructor(options: LiveCallControllerOptions) {
     this.commands = options.commands;
+    this.otherSideChoice = options.otherSide;
     const scheduler = options.scheduler ?? globalScheduler;
     const clock = options.clock ?? systemClock;
     this.host = {
@@ -240,6 +248,12 @@ export class LiveCallController implements CallController {
       case "stopped":
         this.onStopped();
         return;
+      case "sides":
+        this.sides.heard({ you: event.you, prospect: event.prospect });
+        return;
+      case "other_side":
+        this.sides.changed({ state: event.state, device: event.device });
+        return;
     }
   }
 
@@ -248,7 +262,8 @@ export class LiveCallController implements CallController {
     if (this.coreCallId !== null && !segment.id.startsWith(`${this.coreCallId}_`)) return;
     const entry = entryFromSegment(segment, this.streamOffsetMs);
     this.tally.apply(entry);
-    this.set({ transcript: this.transcriptList.merge(entry) });
+    const speakerMappings = mappingsWithSides(segment, this.state.speakerMappings);
+    this.set({ transcript: this.transcriptList.merge(entry), ...(speakerMappings ? { speakerMappings } : {}) });
     this.host.callbacks.onTranscriptUpdate?.(entry);
     if (entry.isFinal) this.schedules.armInsight();
   }
@@ -324,6 +339,8 @@ export class LiveCallController implements CallController {
     if (this.saving.pending) this.saving.discard();
     this.saving.begin();
     this.tally.reset();
+    this.sides.reset();
+    this.captureOtherSide = this.otherSideChoice?.();
     this.callClock.reset();
     this.streamOffsetMs = 0;
     this.set({
@@ -358,7 +375,8 @@ export class LiveCallController implements CallController {
 
       this.ownsCoreCall = true;
       this.coreCallId = null;
-      coreStarted = this.commands.startCall(session.websocketUrl, deviceId ?? null, this.saving.journalSpec(0, session.languageCode));
+      const journal = this.saving.journalSpec(0, session.languageCode);
+      coreStarted = this.commands.startCall(session.websocketUrl, deviceId ?? null, journal, this.captureOtherSide);
       const started = await this.step(coreStarted);
       this.coreCallId = started.id;
       this.set({
@@ -420,7 +438,7 @@ export class LiveCallController implements CallController {
       this.coreCallId = null;
       this.streamOffsetMs = this.callClock.elapsedMs();
       const journal = this.saving.journalSpec(this.streamOffsetMs / 1000, session.languageCode);
-      const started = await this.commands.startCall(session.websocketUrl, null, journal);
+      const started = await this.commands.startCall(session.websocketUrl, null, journal, this.captureOtherSide);
       // A start that answers after the user gave up on it (or left) would hold the microphone unseen.
       if (timedOut || !current()) {
         this.commands.stopCall().catch(() => undefined);

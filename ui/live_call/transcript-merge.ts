@@ -8,7 +8,8 @@ export function entryFromSegment(segment: TranscriptSegment, offsetMs: number): 
   return {
     id: segment.id,
     text: segment.text,
-    speaker: segment.speaker,
+    // With both sides of the call captured, the side is who spoke: "you" or "prospect".
+    speaker: segment.side ?? segment.speaker,
     isFinal: segment.is_final,
     confidence: segment.confidence,
     timestamp: Math.round(offsetMs + segment.start_time * 1000),

@@ -23,6 +23,7 @@ import { useState, type ReactNode } from "react";
 import { useTranslation } from "react-i18next";
 import type { AiPreferences, AssistantMode } from "../api/settings";
 import { useAuth } from "../auth/auth-context";
+import type { OtherSideSupport } from "../bridge/other-side";
 import { LanguageMenu } from "../i18n/LanguageMenu";
 import { useUiLanguage } from "../i18n/use-ui-language";
 import { ThemeSwitcher } from "../theme/ThemeSwitcher";
@@ -31,6 +32,7 @@ import { AdvancedModeSection } from "./AdvancedModeSection";
 import { chooseTemplate, editAdvancedText, setAdvancedModeEnabled } from "./advanced-mode";
 import { DefaultGoalsEditor } from "./DefaultGoalsEditor";
 import { MicrophoneChooser } from "./MicrophoneChooser";
+import { OtherSideSetting } from "./OtherSideSetting";
 import { ProductContextEditor } from "./ProductContextEditor";
 import type { ImproveCall } from "./prompt-improver";
 import { screenText } from "./screen-texts";
@@ -68,9 +70,10 @@ export interface SettingsScreenProps {
   improve?: ImproveCall;
   loadDevices?: () => Promise<AudioDevice[]>;
   readVersion?: () => Promise<string>;
+  loadOtherSideSupport?: () => Promise<OtherSideSupport>;
 }
 
-export function SettingsScreen({ integrationsPanel, makeStore, improve, loadDevices, readVersion }: SettingsScreenProps) {
+export function SettingsScreen({ integrationsPanel, makeStore, improve, loadDevices, readVersion, loadOtherSideSupport }: SettingsScreenProps) {
   const { t } = useTranslation("settings");
   const language = useUiLanguage();
   const { isSignedIn } = useAuth();
@@ -178,6 +181,7 @@ export function SettingsScreen({ integrationsPanel, makeStore, improve, loadDevi
           onChoose={(id) => void store.update("audioDeviceId", id)}
           loadDevices={loadDevices}
         />
+        <OtherSideSetting loadSupport={loadOtherSideSupport} />
       </SettingsSection>
       <SettingsSection icon={Palette} title={t("sections.appearance.title")} description={t("sections.appearance.description")}>
         <div className="space-y-5">

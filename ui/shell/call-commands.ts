@@ -2,6 +2,7 @@
 // Screens go through these instead of passing command names and loose payloads to `invoke`.
 import { invoke, listen } from "./core-host";
 import type { JournalSpec } from "./call-journal";
+import { isCallSide, parseOtherSideChange, parseSideLevels, type CallSide, type OtherSideChange, type SideLevels } from "../bridge/other-side";
 
 export const CALL_EVENT_CHANNEL = "call-event";
 
@@ -36,17 +37,24 @@ export interface TranscriptSegment {
   /** Seconds from the start of the stream. */
   start_time: number;
   end_time: number;
+  /** Which side spoke it; present only while both sides of the call are captured. */
+  side?: CallSide;
 }
 
 export type CallEvent =
   | { type: "connecting" | "connected" | "paused" | "resumed" | "stopped" }
   | { type: "error" | "journal_error"; message: string }
-  | { type: "transcript"; segment: TranscriptSegment };
+  | { type: "transcript"; segment: TranscriptSegment }
+  | ({ type: "sides" } & SideLevels)
+  | ({ type: "other_side" } & OtherSideChange);
 
 /** The engine's call commands; an object so that tests can hand a controller a scripted one. */
 export interface CallCommands {
-  /** With `journal`, the core also keeps a crash-safe copy of the stream's results. */
-  startCall(websocketUrl: string, deviceId: string | null, journal?: JournalSpec): Promise<CallSession>;
+  /**
+   * With `journal`, the core also keeps a crash-safe copy of the stream's results; with
+   * `otherSide` true it also captures what the computer plays, where the desktop offers it.
+   */
+  startCall(websocketUrl: string, deviceId: string | null, journal?: JournalSpec, otherSide?: boolean): Promise<CallSession>;
   stopCall(): Promise<CallResult>;
   pauseCall(): Promise<void>;
   resumeCall(): Promise<void>;
@@ -65,8 +73,13 @@ async function command<T>(name: string, args?: Record<string, unknown>): Promise
 }
 
 export const coreCallCommands: CallCommands = {
-  startCall: (websocketUrl, deviceId, journal) =>
-    command<CallSession>("start_call", journal ? { websocketUrl, deviceId, journal } : { websocketUrl, deviceId }),
+  startCall: (websocketUrl, deviceId, journal, otherSide) =>
+    command<CallSession>("start_call", {
+      websocketUrl,
+      deviceId,
+      ...(journal ? { journal } : {}),
+      ...(otherSide === undefined ? {} : { otherSide }),
+    }),
   stopCall: () => command<CallResult>("stop_call"),
   pauseCall: async () => {
     await command("pause_call");
@@ -94,6 +107,11 @@ export function parseCallEvent(payload: unknown): CallEvent | null {
   if (typeof type !== "string") return null;
   if (SIMPLE_TYPES.has(type)) return { type } as CallEvent;
   if (type === "error" || type === "journal_error") return { type, message: typeof record.message === "string" ? record.message : "" };
+  if (type === "sides") return { type, ...parseSideLevels(record) };
+  if (type === "other_side") {
+    const change = parseOtherSideChange(record);
+    return change ? { type, ...change } : null;
+  }
   if (type === "transcript") {
     const segment = record.segment;
     if (segment === null || typeof segment !== "object") return null;
@@ -109,6 +127,7 @@ export function parseCallEvent(payload: unknown): CallEvent | null {
         confidence: finiteOr(raw.confidence, 0),
         start_time: Math.max(0, finiteOr(raw.start_time, 0)),
         end_time: Math.max(0, finiteOr(raw.end_time, 0)),
+        ...(isCallSide(raw.side) ? { side: raw.side } : {}),
       },
     };
   }

@@ -4,6 +4,7 @@
 import type { ActionItem, CallGoal, LiveCoaching, SpeakerMapping, TranscriptEntry } from "../api/call-types";
 import type { AdvancedModeConfig, ProductContext, UserSettings } from "../api/settings";
 import type { CallSummary } from "../api/calls";
+import type { OtherSideChange, SideLevels } from "../bridge/other-side";
 
 export interface LiveInsight {
   id: string;
@@ -117,6 +118,22 @@ export interface StartRecordingOptions {
   discardUnsaved?: boolean;
 }
 
+/** What the call hears of each side right now; kept apart from the state so that levels never redraw the transcript. */
+export interface SidesSnapshot {
+  /** The latest levels; null until the core first reports them. */
+  levels: SideLevels | null;
+  /** The latest change of the other side's capture; null until the core reports one. */
+  otherSide: OtherSideChange | null;
+  /** The user put the notice about that change away. */
+  noticeDismissed: boolean;
+}
+
+export interface SidesFeed {
+  get(): SidesSnapshot;
+  subscribe(listener: () => void): () => void;
+  dismissNotice(): void;
+}
+
 /** What the screen wants to hear from a controller it creates. */
 export interface CallControllerCallbacks {
   onTranscriptUpdate?: (entry: TranscriptEntry) => void;
@@ -167,6 +184,8 @@ export interface CallController {
   saveOnExit?(): void;
   /** Saves what the server lacks before the app quits; the app waits briefly for it. */
   saveBeforeQuit?(): Promise<void>;
+  /** Both sides of a live call as the core hears them; a controller without one shows no levels. */
+  readonly sides?: SidesFeed;
   /** Releases timers, subscriptions and anything the call still holds; the screen calls it on unmount. */
   dispose(): void;
 }

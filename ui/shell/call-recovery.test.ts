@@ -52,6 +52,17 @@ describe("a recovered call", () => {
     });
   });
 
+  it.each([
+    ["the seller's side", "you", "you"],
+    ["the buyer's side", "prospect", "prospect"],
+    ["no side (only the microphone was heard)", undefined, "spk_0"],
+    ["a side this page does not know", "them", "spk_0"],
+  ])("files a line of %s under the right speaker", (_case, side, speaker) => {
+    const contents: JournalContents = { ...callJournal, segments: [{ ...segment("s1_a", "hello there", 1, 2), side } as JournalContents["segments"][number]] };
+    const changes = recoveredCallChanges(contents, 0) as { transcript: Array<{ speaker: string }> };
+    expect(changes.transcript.map((entry) => entry.speaker)).toEqual([speaker]);
+  });
+
   const summary = (contents: JournalContents): JournalSummary => ({ key: contents.key, kind: contents.kind, created_at: "", updated_at: "", segment_count: 0, title: null });
 
   const accepted = async (): Promise<unknown> => undefined;

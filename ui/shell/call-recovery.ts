@@ -3,6 +3,7 @@
 // call is saved as completed; the journal goes only once the server has it.
 import type { ActionItem, CallGoal, TranscriptEntry } from "../api/call-types";
 import { APIError } from "../api/api-error";
+import { isCallSide } from "../bridge/other-side";
 import type { JournalCommands, JournalContents, JournalSummary } from "./call-journal";
 
 export interface RecoveryApi {
@@ -27,7 +28,8 @@ export function recoveredTranscript(contents: JournalContents): TranscriptEntry[
     .map((segment) => ({
       id: segment.id,
       text: segment.text,
-      speaker: segment.speaker,
+      // A line heard with both sides captured is filed under its side, as the live call did.
+      speaker: isCallSide(segment.side) ? segment.side : segment.speaker,
       isFinal: true,
       confidence: segment.confidence,
       timestamp: Math.round(segment.start_time * 1000),

@@ -5,7 +5,7 @@ import { coreCallCommands, type CallEvent, type TranscriptSegment } from "../../
 import type { CallControllerCallbacks } from "../../shell/call-controller";
 import type { JournalCommands } from "../../shell/call-journal";
 import { installFakeBridge, type FakeBridge } from "../../shell/testing/fake-bridge";
-import { LiveCallController } from "../live-call-controller";
+import { LiveCallController, type LiveCallControllerOptions } from "../live-call-controller";
 import type { CallServiceApi } from "../call-service-api";
 
 export interface Deferred<T> {
@@ -50,7 +50,7 @@ export interface ControllerRig {
 
 let coreCalls = 0;
 
-export function startControllerRig(): ControllerRig {
+export function startControllerRig(options: Partial<LiveCallControllerOptions> = {}): ControllerRig {
   vi.useFakeTimers({ now: new Date("2026-03-02T10:00:00.000Z") });
   const host = installFakeBridge();
   const rig = {} as ControllerRig;
@@ -116,6 +116,7 @@ export function startControllerRig(): ControllerRig {
     hold: async (held) => void journalLog.push(`hold ${held}`),
     clock: { now: () => Date.now(), monotonic: () => Date.now() },
     isAuthenticated: () => true,
+    ...options,
   });
 
   Object.assign(rig, {

@@ -88,6 +88,17 @@ export const call = {
     segmentsCaptured: "{{count}} segments captured so far",
   },
   talkTime: "{{percent}}% you",
+  sides: {
+    heard: "Sides of the call heard",
+    you: "You",
+    prospect: "Prospect",
+    notCaptured: "Not captured: only your microphone is heard",
+    switched: "Your sound output changed. Zub now hears the other side through {{name}}.",
+    switchedUnnamed: "Your sound output changed. Zub now hears the other side through the new one.",
+    lost: "Your sound output went away, so Zub no longer hears the other side. The call goes on with your microphone.",
+    unavailable: "This computer offers no way to hear the other side, so only your microphone is transcribed.",
+    dismiss: "Dismiss",
+  },
   setUp: "Set Up",
   error: "Error",
   unsaved: {

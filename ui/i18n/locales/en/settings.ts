@@ -29,6 +29,11 @@ export const settings = {
     audio: {
       title: "Audio Settings",
       description: "Configure microphone and audio preferences",
+      otherSide: "Also capture the other side of the call",
+      otherSideDesc: "Hears the other person through your computer's sound output and tells your lines from theirs.",
+      otherSideDevice: "Listening through: {{name}}",
+      otherSideDefaultDevice: "your default output",
+      otherSideUnavailable: "Not available on this computer: only your microphone is transcribed.",
     },
     ai: {
       title: "AI Preferences",

@@ -91,6 +91,17 @@ export const call: SameKeysAs<typeof english> = {
     segmentsCaptured: "{{count}} segmentos capturados hasta ahora",
   },
   talkTime: "{{percent}}% tú",
+  sides: {
+    heard: "Partes de la llamada que se escuchan",
+    you: "Tú",
+    prospect: "Cliente",
+    notCaptured: "No se captura: solo se escucha tu micrófono",
+    switched: "La salida de sonido ha cambiado. Zub escucha ahora a la otra parte por {{name}}.",
+    switchedUnnamed: "La salida de sonido ha cambiado. Zub escucha ahora a la otra parte por la nueva salida.",
+    lost: "La salida de sonido ha desaparecido y Zub ya no escucha a la otra parte. La llamada sigue con tu micrófono.",
+    unavailable: "Este ordenador no permite escuchar a la otra parte, así que solo se transcribe tu micrófono.",
+    dismiss: "Descartar",
+  },
   setUp: "Configurar",
   error: "Error",
   unsaved: {

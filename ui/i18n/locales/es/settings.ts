@@ -31,6 +31,11 @@ export const settings: SameKeysAs<typeof english> = {
     audio: {
       title: "Configuración de Audio",
       description: "Configura el micrófono y las preferencias de audio",
+      otherSide: "Capturar también la otra parte de la llamada",
+      otherSideDesc: "Escucha a la otra persona por la salida de sonido del ordenador y distingue tus frases de las suyas.",
+      otherSideDevice: "Escuchando por: {{name}}",
+      otherSideDefaultDevice: "tu salida predeterminada",
+      otherSideUnavailable: "No disponible en este ordenador: solo se transcribe tu micrófono.",
     },
     ai: {
       title: "Preferencias de IA",
