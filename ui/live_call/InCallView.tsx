@@ -9,7 +9,9 @@ import { CoachingCard } from "./CoachingCard";
 import { TONE_BG, TONE_TEXT, talkTimeTone } from "./coaching-look";
 import { ConnectionLostPanel } from "./ConnectionLostPanel";
 import type { SignalAlert } from "./keyword-alerts";
+import { useUiLanguage } from "../i18n/use-ui-language";
 import { LanguageBadge } from "./LanguageBadge";
+import { liveCallText } from "./live-call-texts";
 import { StatusDot } from "./LiveMarks";
 import { SignalAlertCard } from "./SignalAlertCard";
 import { TrainingBadge, type TrainingSetup } from "./TrainingBadge";
@@ -30,6 +32,7 @@ export interface InCallViewProps {
 
 export function InCallView({ state, controller, languageInUse, alerts, onDismissAlert, secondsToNextCoaching, brief, now, training }: InCallViewProps) {
   const { t } = useTranslation("call");
+  const language = useUiLanguage();
   const panel = inCallPanel(state);
   const talkTone = talkTimeTone(state.userTalkPercentage);
   const coaching = state.coaching?.message ? state.coaching : null;
@@ -57,7 +60,7 @@ export function InCallView({ state, controller, languageInUse, alerts, onDismiss
         <span className="flex-1" />
         <button
           type="button"
-          aria-label={state.isPaused ? "Resume" : "Pause"}
+          aria-label={liveCallText(language, state.isPaused ? "resume" : "pause")}
           onClick={() => void (state.isPaused ? controller.resumeRecording() : controller.pauseRecording())}
           disabled={state.isConnecting}
           className="flex h-9 w-9 items-center justify-center rounded-lg border border-border hover:bg-muted disabled:opacity-50"
