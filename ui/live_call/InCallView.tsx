@@ -62,7 +62,8 @@ export function InCallView({ state, controller, languageInUse, alerts, onDismiss
           type="button"
           aria-label={liveCallText(language, state.isPaused ? "resume" : "pause")}
           onClick={() => void (state.isPaused ? controller.resumeRecording() : controller.pauseRecording())}
-          disabled={state.isConnecting}
+          // With the stream lost there is nothing to pause or resume: the panel below offers the ways on.
+          disabled={state.isConnecting || state.connectionLost}
           className="flex h-9 w-9 items-center justify-center rounded-lg border border-border hover:bg-muted disabled:opacity-50"
         >
           {state.isPaused ? <Play className="h-4 w-4" aria-hidden /> : <Pause className="h-4 w-4" aria-hidden />}
