@@ -23,18 +23,6 @@ const AREA_LEVEL = { settings: 0, onboarding: 0, update: 0, live_call: 1, review
 // The app root (the entry and the route table) wires every area together, so nothing imports it.
 const ROOT_FILES = ["./main.tsx", "./app-routes.tsx"];
 
-// Files other screens' developers own that still write texts straight into JSX; each is listed
-// until its texts move to keys or `fixedEnglish`, so nothing new can join them unnoticed.
-const FIXED_ENGLISH_FILES = [
-  "live_call/CoachingCard.tsx",
-  "live_call/GoalsTracker.tsx",
-  "live_call/InCallView.tsx",
-  "live_call/PrepBriefCard.tsx",
-  "live_call/PreparationView.tsx",
-  "practice/TrendMark.tsx",
-  "shell/CommandPalette.tsx",
-];
-
 const zones = [
   ...["common", ...FOUNDATION, ...AREAS].map((name) => ({
     target: dir(name),
@@ -80,7 +68,7 @@ export default tseslint.config(
     // English in every language are written with `fixedEnglish(...)`, which this rule lets through,
     // so a reader and the rule can tell them from forgotten ones.
     files: ["**/*.tsx"],
-    ignores: ["**/*.test.tsx", "**/testing/**", "bench/**", ...FIXED_ENGLISH_FILES],
+    ignores: ["**/*.test.tsx", "**/testing/**", "bench/**"],
     plugins: { i18next },
     rules: {
       "i18next/no-literal-string": [
@@ -94,12 +82,12 @@ export default tseslint.config(
           // `.map(...)` callback, as the plugin skips any literal under an excluded call.
           callees: {
             exclude: [
-              "i18n(ext)?", "t", "tt", "require", "clsx", "cn", "\\w+Text", "fixedEnglish", "console\\.\\w+", "Error",
+              "i18n(ext)?", "t", "t[A-Z]\\w*", "tt", "require", "clsx", "cn", "\\w+Text", "fixedEnglish", "console\\.\\w+", "Error",
               "use\\w+", "request", "navigate", "format\\w*", "Date", "Intl\\..*", "textField",
               "[A-Za-z.]*\\.(get|set|has|add|delete|mark|getItem|setItem|removeItem|querySelector|querySelectorAll|getAttribute|setAttribute|replace|split|join|test|match|push|startsWith|endsWith|includes|toLocale\\w+|invalidateQueries|setQueryData|getQueryData|addEventListener|removeEventListener)",
             ],
           },
-          words: { exclude: ["[0-9!-/:-@[-`{-~\\s·•→←↑↓…—–%]+", "Zub", "^\\p{Emoji}+$"] },
+          words: { exclude: ["[0-9!-/:-@[-`{-~\\s·•→←↑↓…—–%“”‘’]+", "Zub", "^\\p{Emoji}+$"] },
         },
       ],
     },

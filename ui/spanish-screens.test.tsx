@@ -3,30 +3,35 @@
 // deliberately English texts) and brand names are the only English allowed.
 import "./shell/testing/dom-gaps";
 import { QueryClientProvider } from "@tanstack/react-query";
-import { fireEvent, render, screen } from "@testing-library/react";
+import { act, fireEvent, render, screen } from "@testing-library/react";
 import type { ReactElement } from "react";
 import { I18nextProvider } from "react-i18next";
 import { MemoryRouter, Route, Routes } from "react-router-dom";
 import type { CallRecord } from "./api/calls";
 import type { UserSettings } from "./api/settings";
+import type { TrainingProgress } from "./api/training";
 import { AuthProvider } from "./auth/auth-context";
 import { AuthSession } from "./auth/auth-session";
 import { TokenStore } from "./auth/token-store";
 import { fixedEnglishTexts } from "./i18n/fixed-english";
 import { i18n } from "./i18n/i18n";
 import { HomeDashboard } from "./home/HomeDashboard";
+import { LiveCallScreen } from "./live_call/LiveCallScreen";
+import { scriptedController, type ScriptedController } from "./live_call/testing/scripted-controller";
 import { OnboardingScreen } from "./onboarding/OnboardingScreen";
+import { PracticeDashboard } from "./practice/PracticeDashboard";
 import { CallDetailScreen } from "./review/CallDetailScreen";
 import { CallLibraryScreen } from "./review/CallLibraryScreen";
 import { SettingsScreen } from "./settings/SettingsScreen";
 import { SettingsStore } from "./settings/settings-store";
+import { CommandPalette } from "./shell/CommandPalette";
 import { createQueryClient } from "./shell/query-client";
 import { Sidebar } from "./shell/Sidebar";
 import { signedInService } from "./shell/testing/signed-in-service";
 
 /** Words that only English uses; a Spanish text holding one of them is stray English. */
 const ENGLISH_WORDS =
-  /\b(the|and|your|you|with|for|of|to|add|remove|close|save|saving|loading|failed|settings|call|calls|goals?|sign|test|select|product|company|assistant|prompt|enable|custom|default|microphone|language|theme|continue|skip|back|next|dismiss|pause|resume|main|starting)\b/i;
+  /\b(the|and|your|you|with|for|of|to|add|remove|close|save|saving|loading|failed|settings|call|calls|goals?|sign|test|select|product|company|assistant|prompt|enable|custom|default|microphone|language|theme|continue|skip|back|next|dismiss|pause|resume|main|starting|up|down|flat)\b/i;
 /** Names that read the same in every language. */
 const BRANDS = new Set(["Zub", "Salesforce", "HubSpot", "Slack", "Notion", "Zapier", "English", "Español", "Z", "IA"]);
 
@@ -85,8 +90,25 @@ const CALL: CallRecord = {
   transcript: [{ id: "t1", speaker: "Ana", text: "Hola", isFinal: true, confidence: 1, timestamp: 0 }],
 };
 
+const PROGRESS: TrainingProgress = {
+  totalSessions: 4,
+  averageScore: 72,
+  currentStreak: 2,
+  weeklyGoal: 3,
+  recentScores: [55, 82],
+  skillTrends: { discovery: [60, 75], closing: [50, 40], rapport: [70, 70] },
+  strengthAreas: ["discovery"],
+  weaknessAreas: ["closing"],
+};
+
 const service = signedInService({
   respond: (request) => {
+    if (request.url === "/api/user/settings") return { body: { settings: RECORD } };
+    if (request.url === "/api/ai/prep-brief") {
+      return { body: { brief: { suggestedOpening: "Hola", keyPoints: ["Precio"], objectionsToPrepare: ["Coste"], reminders: ["Sonreír"] } } };
+    }
+    if (request.url.startsWith("/api/training/progress")) return { body: { progress: PROGRESS } };
+    if (request.url.startsWith("/api/training")) return { body: { trainingCalls: [] } };
     if (request.url.startsWith("/api/calls?")) return { body: { calls: [CALL] } };
     if (request.url === "/api/calls/c1") return { body: { call: CALL } };
     if (request.url.startsWith("/api/calendar/events")) return { body: { events: [], warnings: [] } };
@@ -144,6 +166,62 @@ describe("screens in Spanish", () => {
   it("onboarding holds no stray English", async () => {
     const view = renderInSpanish(<OnboardingScreen onComplete={async () => {}} onSkip={() => {}} />);
     await screen.findAllByRole("button");
+    expect(strayEnglish(view.container)).toEqual([]);
+  });
+
+  it("the live call screen, before and during a call, holds no stray English", async () => {
+    const ENTRY = { id: "t1", speaker: "spk_1", text: "how much does it cost, I need approval", isFinal: true, confidence: 1, timestamp: 0 };
+    let controller: ScriptedController | undefined;
+    const view = renderInSpanish(
+      <Routes>
+        <Route
+          path="/call"
+          element={
+            <LiveCallScreen
+              createController={(callbacks) => {
+                controller = scriptedController(callbacks, { goals: [{ id: "g1", content: "Cerrar el trato", completed: false }] });
+                controller.getSpeakerLabel = () => "Ana";
+                return controller;
+              }}
+            />
+          }
+        />
+      </Routes>,
+      "/call",
+    );
+    await screen.findByText("Hola", { exact: false });
+    expect(strayEnglish(view.container)).toEqual([]);
+
+    act(() =>
+      controller!.update({
+        isRecording: true,
+        duration: 65,
+        userTalkPercentage: 40,
+        goals: [
+          { id: "g1", content: "Cerrar el trato", completed: true, completedAt: Date.now() },
+          { id: "g2", content: "Fijar la demo", completed: false },
+        ],
+        actionItems: [{ id: "a1", content: "Enviar propuesta", completed: false, source: "manual", createdAt: 1 }],
+        coaching: { message: "Pregunta por el plazo", context: "Van bien", callHealth: 72, momentum: "neutral", coachingType: "strategic_nudge", suggestedQuestion: "¿Cuándo?" },
+        transcript: [ENTRY],
+      }),
+    );
+    act(() => controller!.callbacks.onTranscriptUpdate?.(ENTRY));
+    await screen.findAllByTestId("signal-alert");
+    for (const toggle of view.container.querySelectorAll<HTMLButtonElement>("button[aria-expanded='false']")) fireEvent.click(toggle);
+    expect(strayEnglish(view.container)).toEqual([]);
+  });
+
+  it("the command palette holds no stray English", async () => {
+    renderInSpanish(<CommandPalette open onOpenChange={() => {}} />);
+    fireEvent.change(await screen.findByRole("combobox"), { target: { value: "zzzz" } });
+    await screen.findByText("No results found.");
+    expect(strayEnglish(document.body)).toEqual([]);
+  });
+
+  it("the practice dashboard holds no stray English", async () => {
+    const view = renderInSpanish(<PracticeDashboard />, "/training");
+    await screen.findAllByLabelText("En alza");
     expect(strayEnglish(view.container)).toEqual([]);
   });
 });

@@ -59,7 +59,9 @@ export function RecentCallsWidget({ items, onOpenCall, onViewAll, formatRelative
                   <span className="min-w-0 flex-1">
                     <span className="block truncate text-sm font-medium">{item.title}</span>
                     <span className="block truncate text-xs text-muted-foreground">
-                      {item.date ? formatRelative(item.date) : "—"} · {fixedEnglish(`${Math.floor(item.duration / 60)}m · Goals: ${item.goalsAchieved}/${item.goalsTotal}`)}
+                      {/* A call without a valid start leaves its time out, separator and all. */}
+                      {item.date && `${formatRelative(item.date)} · `}
+                      {fixedEnglish(`${Math.floor(item.duration / 60)}m · Goals: ${item.goalsAchieved}/${item.goalsTotal}`)}
                     </span>
                   </span>
                   <span className={`shrink-0 rounded-full px-2 py-0.5 text-xs font-semibold tabular-nums ${healthTone(item.health)}`}>

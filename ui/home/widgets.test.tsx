@@ -40,14 +40,15 @@ describe("RecentCallsWidget", () => {
 
   it.each([
     ["a start", item, "2d ago · 12m · Goals: 2/3"],
-    ["no start, a dash in the date's place", { ...item, date: null }, "— · 12m · Goals: 2/3"],
+    ["no start, its time left out", { ...item, date: null }, "12m · Goals: 2/3"],
   ])("starts folded, unfolds to rows that open their call, for a call with %s", (_, shown, line) => {
     const onOpen = vi.fn();
     render(<RecentCallsWidget items={[shown]} onOpenCall={onOpen} onViewAll={() => {}} formatRelative={() => "2d ago"} defaultCollapsed />);
     expect(screen.queryByText("Kickoff")).toBeNull();
     fireEvent.click(screen.getByRole("button", { name: "Recent Calls (1)" }));
     const row = screen.getByRole("button", { name: /Kickoff/ });
-    expect(row).toHaveTextContent(line);
+    // The whole line, exactly: a missing start leaves no empty slot or stray separator.
+    expect(within(row).getByText(line)).toBeInTheDocument();
     expect(row).toHaveTextContent("71%");
     fireEvent.click(row);
     expect(onOpen).toHaveBeenCalledWith("c1");

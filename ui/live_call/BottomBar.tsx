@@ -4,7 +4,9 @@ import clsx from "clsx";
 import { useTranslation } from "react-i18next";
 import type { PrepBrief } from "../api/ai";
 import type { CallController, CallControllerState } from "../shell/call-controller";
+import { useUiLanguage } from "../i18n/use-ui-language";
 import { GoalsTracker } from "./GoalsTracker";
+import { liveCallText } from "./live-call-texts";
 import { objectionText } from "./server-answers";
 import { TranscriptLines } from "./TranscriptLines";
 
@@ -22,6 +24,7 @@ function Toggle({ open, onClick, icon, children }: { open: boolean; onClick: () 
 
 export function BottomBar({ state, controller, brief, now }: { state: CallControllerState; controller: CallController; brief: PrepBrief | null; now: number }) {
   const { t } = useTranslation("call");
+  const language = useUiLanguage();
   const [open, setOpen] = useState<Record<Panel, boolean>>({ brief: false, actions: false, transcript: false });
   const [goalsOpen, setGoalsOpen] = useState(false);
   const [actionText, setActionText] = useState("");
@@ -107,7 +110,7 @@ export function BottomBar({ state, controller, brief, now }: { state: CallContro
                     {item.completed && <Check className="h-3 w-3" aria-hidden />}
                   </button>
                   <span className={clsx("flex-1 select-text", item.completed && "text-muted-foreground line-through")}>{item.content}</span>
-                  <button type="button" aria-label={`Remove ${item.content}`} onClick={() => controller.removeActionItem(item.id)} className="rounded p-0.5 text-muted-foreground hover:text-foreground">
+                  <button type="button" aria-label={liveCallText(language, "remove", item.content)} onClick={() => controller.removeActionItem(item.id)} className="rounded p-0.5 text-muted-foreground hover:text-foreground">
                     <X className="h-3.5 w-3.5" aria-hidden />
                   </button>
                 </li>

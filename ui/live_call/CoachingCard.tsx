@@ -1,6 +1,7 @@
 import { ArrowRightCircle, Compass, Gauge, Lightbulb, Sparkles, TriangleAlert } from "lucide-react";
 import clsx from "clsx";
 import { m } from "motion/react";
+import { fixedEnglish } from "../i18n/fixed-english";
 import { coachingTypeLook, countdownProgress, healthTone, momentumLabel, TONE_BG, TONE_SOFT, TONE_TEXT } from "./coaching-look";
 
 const ICONS = {
@@ -41,31 +42,31 @@ export function CoachingCard({ message, context, health, momentum, coachingType,
       <header className="mb-4 flex items-center justify-between gap-3">
         <span className={clsx("flex items-center gap-2 text-xs font-semibold uppercase tracking-wider", TONE_TEXT[look.tone])}>
           <Icon className="h-4 w-4" aria-hidden />
-          {look.label}
+          {fixedEnglish(look.label)}
         </span>
         <span className={clsx("flex items-center gap-2 rounded-full border px-2.5 py-0.5 text-xs font-medium", TONE_SOFT[healthLook])}>
           <span className={clsx("font-semibold tabular-nums", TONE_TEXT[healthLook])} data-testid="call-health">
             {health}
           </span>
-          {momentumText && <span className="text-muted-foreground">{momentumText}</span>}
+          {momentumText && <span className="text-muted-foreground">{fixedEnglish(momentumText)}</span>}
         </span>
       </header>
       <p className="select-text text-xl font-semibold leading-snug text-card-foreground">{message}</p>
       {context && <p className="mt-2 select-text text-sm text-muted-foreground">{context}</p>}
       {suggestedQuestion && (
         <div className="mt-4 rounded-xl border border-border bg-muted/60 p-3">
-          <p className="text-xs font-semibold uppercase tracking-wider text-muted-foreground">Try asking</p>
+          <p className="text-xs font-semibold uppercase tracking-wider text-muted-foreground">{fixedEnglish("Try asking")}</p>
           <p className="mt-1 select-text text-sm font-medium">“{suggestedQuestion}”</p>
         </div>
       )}
       <footer className="mt-5 flex items-center justify-between gap-3 text-xs text-muted-foreground">
-        <span>Zub AI Coach</span>
+        <span>{fixedEnglish("Zub AI Coach")}</span>
         {secondsToNext !== undefined && (
           <span className="flex items-center gap-2">
             <span className="h-1 w-20 overflow-hidden rounded-full bg-muted">
               <span className={clsx("block h-full origin-left", TONE_BG[look.tone])} style={{ width: `${countdownProgress(secondsToNext)}%` }} />
             </span>
-            <span className="tabular-nums">{secondsToNext}s</span>
+            <span className="tabular-nums">{fixedEnglish(`${secondsToNext}s`)}</span>
           </span>
         )}
       </footer>

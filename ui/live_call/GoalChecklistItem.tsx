@@ -1,5 +1,7 @@
 import { Check, X } from "lucide-react";
 import clsx from "clsx";
+import { useUiLanguage } from "../i18n/use-ui-language";
+import { liveCallText } from "./live-call-texts";
 
 export function GoalChecklistItem({
   id,
@@ -16,6 +18,7 @@ export function GoalChecklistItem({
   onRemove: (id: string) => void;
   removable?: boolean;
 }) {
+  const language = useUiLanguage();
   return (
     <div className={clsx("group flex items-center gap-3 rounded-lg px-3 py-2", completed ? "bg-emerald-500/10" : "hover:bg-muted")}>
       <button
@@ -35,7 +38,7 @@ export function GoalChecklistItem({
       {removable && (
         <button
           type="button"
-          aria-label={`Remove ${content}`}
+          aria-label={liveCallText(language, "remove", content)}
           onClick={() => onRemove(id)}
           className="invisible rounded p-1 text-muted-foreground hover:text-foreground group-hover:visible"
         >

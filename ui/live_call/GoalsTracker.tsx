@@ -1,6 +1,7 @@
 import { Check } from "lucide-react";
 import clsx from "clsx";
 import type { CallGoal } from "../api/call-types";
+import { fixedEnglish } from "../i18n/fixed-english";
 
 export const JUST_COMPLETED_MS = 2000;
 
@@ -15,7 +16,7 @@ export function GoalsTracker({ goals, open, onToggle, now }: { goals: CallGoal[]
   return (
     <div className="relative">
       <button type="button" onClick={onToggle} aria-expanded={open} className="flex items-center gap-2 rounded-lg px-2 py-1.5 text-sm hover:bg-muted">
-        <span className="font-medium">Goals</span>
+        <span className="font-medium">{fixedEnglish("Goals")}</span>
         <span className="flex items-center gap-1">
           {goals.map((goal) => (
             <span
@@ -37,8 +38,8 @@ export function GoalsTracker({ goals, open, onToggle, now }: { goals: CallGoal[]
       </button>
       {open && (
         <div className="absolute bottom-full left-0 z-30 mb-2 w-72 rounded-xl border border-border bg-popover p-3 text-popover-foreground shadow-xl">
-          <p className="text-sm font-semibold">Call Goals</p>
-          <p className="mb-2 text-xs text-muted-foreground">{done} completed</p>
+          <p className="text-sm font-semibold">{fixedEnglish("Call Goals")}</p>
+          <p className="mb-2 text-xs text-muted-foreground">{fixedEnglish(`${done} completed`)}</p>
           <ul className="space-y-1">
             {goals.map((goal) => (
               <li key={goal.id} className={clsx("text-sm", goal.completed && "text-emerald-600 line-through dark:text-emerald-400")}>
@@ -46,7 +47,7 @@ export function GoalsTracker({ goals, open, onToggle, now }: { goals: CallGoal[]
               </li>
             ))}
           </ul>
-          {!allDone && <p className="mt-2 text-xs text-muted-foreground">Zub will identify more as you discuss them</p>}
+          {!allDone && <p className="mt-2 text-xs text-muted-foreground">{fixedEnglish("Zub will identify more as you discuss them")}</p>}
         </div>
       )}
     </div>

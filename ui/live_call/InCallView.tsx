@@ -9,7 +9,9 @@ import { CoachingCard } from "./CoachingCard";
 import { TONE_BG, TONE_TEXT, talkTimeTone } from "./coaching-look";
 import { ConnectionLostPanel } from "./ConnectionLostPanel";
 import type { SignalAlert } from "./keyword-alerts";
+import { useUiLanguage } from "../i18n/use-ui-language";
 import { LanguageBadge } from "./LanguageBadge";
+import { liveCallText } from "./live-call-texts";
 import { OtherSideNotice } from "./OtherSideNotice";
 import { SideLevels } from "./SideLevels";
 import { StatusDot } from "./LiveMarks";
@@ -32,6 +34,7 @@ export interface InCallViewProps {
 
 export function InCallView({ state, controller, languageInUse, alerts, onDismissAlert, secondsToNextCoaching, brief, now, training }: InCallViewProps) {
   const { t } = useTranslation("call");
+  const language = useUiLanguage();
   const panel = inCallPanel(state);
   const talkTone = talkTimeTone(state.userTalkPercentage);
   const coaching = state.coaching?.message ? state.coaching : null;
@@ -60,9 +63,10 @@ export function InCallView({ state, controller, languageInUse, alerts, onDismiss
         <span className="flex-1" />
         <button
           type="button"
-          aria-label={state.isPaused ? "Resume" : "Pause"}
+          aria-label={liveCallText(language, state.isPaused ? "resume" : "pause")}
           onClick={() => void (state.isPaused ? controller.resumeRecording() : controller.pauseRecording())}
-          disabled={state.isConnecting}
+          // With the stream lost there is nothing to pause or resume: the panel below offers the ways on.
+          disabled={state.isConnecting || state.connectionLost}
           className="flex h-9 w-9 items-center justify-center rounded-lg border border-border hover:bg-muted disabled:opacity-50"
         >
           {state.isPaused ? <Play className="h-4 w-4" aria-hidden /> : <Pause className="h-4 w-4" aria-hidden />}

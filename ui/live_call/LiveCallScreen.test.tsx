@@ -84,6 +84,18 @@ describe("views and panels", () => {
     expect(screen.getByText(heading)).toBeInTheDocument();
   });
 
+  it.each([
+    [recording, "Pause", true],
+    [{ ...recording, isPaused: true }, "Resume", true],
+    [{ ...recording, isConnecting: true }, "Pause", false],
+    [{ ...recording, connectionLost: true }, "Pause", false],
+    [{ ...recording, connectionLost: true, isPaused: true }, "Resume", false],
+  ])("the header's pause button in %j reads %s, usable: %s", async (state, name, usable) => {
+    await renderScreen(state);
+    const button = screen.getByRole("button", { name });
+    expect(button.hasAttribute("disabled")).toBe(!usable);
+  });
+
   it("keeps Save Progress usable while a reconnect is under way", async () => {
     await renderScreen({ ...recording, connectionLost: true, isConnecting: true, transcript: [entry("a", "hello", true)] });
     expect(screen.getByRole("button", { name: /Reconnecting/ })).toBeDisabled();

@@ -5,6 +5,9 @@ import type { CallType, PrepBrief } from "../api/ai";
 import { CALL_TYPES } from "./prep-brief";
 import { objectionText } from "./server-answers";
 
+/** Widths of the grey bars that stand in for the brief while it loads. */
+const PLACEHOLDER_WIDTHS = ["w-3/4", "w-full", "w-2/3"];
+
 export function PrepBriefCard({
   brief,
   loading,
@@ -61,7 +64,7 @@ export function PrepBriefCard({
       </header>
       {loading ? (
         <div className="space-y-2" aria-busy>
-          {["w-3/4", "w-full", "w-2/3"].map((width) => (
+          {PLACEHOLDER_WIDTHS.map((width) => (
             <div key={width} className={clsx("h-3 rounded bg-muted", width)} />
           ))}
         </div>

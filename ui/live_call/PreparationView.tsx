@@ -4,6 +4,7 @@ import { useTranslation } from "react-i18next";
 import { useNavigate } from "react-router-dom";
 import type { AssistantMode } from "../api/settings";
 import type { CallController, CallControllerState } from "../shell/call-controller";
+import { fixedEnglish } from "../i18n/fixed-english";
 import { KeyCap } from "../shell/KeyCap";
 import type { TranscriptionLanguage } from "../i18n/transcription-languages";
 import { AssistantModeSelector } from "./AssistantModeSelector";
@@ -135,7 +136,7 @@ export function PreparationView({ state, controller, prepBrief, language, onLang
             {t("preCall.startRecording")}
           </button>
           <p className="flex items-center gap-2 text-xs text-muted-foreground">
-            {t("preCall.orPressR")} <KeyCap>R</KeyCap>
+            {t("preCall.orPressR")} <KeyCap>{fixedEnglish("R")}</KeyCap>
           </p>
         </section>
       </div>

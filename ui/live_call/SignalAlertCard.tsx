@@ -2,7 +2,10 @@ import { DollarSign, ShieldAlert, Swords, UserCheck, X } from "lucide-react";
 import clsx from "clsx";
 import { m } from "motion/react";
 import type { SignalAlertType } from "./keyword-alerts";
+import { fixedEnglish } from "../i18n/fixed-english";
+import { useUiLanguage } from "../i18n/use-ui-language";
 import { TONE_SOFT, TONE_TEXT, type Tone } from "./coaching-look";
+import { liveCallText } from "./live-call-texts";
 
 const LOOKS: Record<SignalAlertType, { label: string; tone: Tone; Icon: typeof DollarSign }> = {
   buying_signal: { label: "BUYING SIGNAL", tone: "emerald", Icon: DollarSign },
@@ -13,6 +16,7 @@ const LOOKS: Record<SignalAlertType, { label: string; tone: Tone; Icon: typeof D
 
 export function SignalAlertCard({ type, message, quote, onDismiss }: { type: SignalAlertType; message: string; quote: string; onDismiss: () => void }) {
   const { label, tone, Icon } = LOOKS[type];
+  const language = useUiLanguage();
   return (
     <m.div
       initial={{ opacity: 0, x: -16 }}
@@ -24,11 +28,11 @@ export function SignalAlertCard({ type, message, quote, onDismiss }: { type: Sig
     >
       <Icon className={clsx("mt-0.5 h-4 w-4 shrink-0", TONE_TEXT[tone])} aria-hidden />
       <div className="min-w-0 flex-1">
-        <p className={clsx("text-[11px] font-semibold tracking-wider", TONE_TEXT[tone])}>{label}</p>
-        <p className="text-sm font-medium">{message}</p>
+        <p className={clsx("text-[11px] font-semibold tracking-wider", TONE_TEXT[tone])}>{fixedEnglish(label)}</p>
+        <p className="text-sm font-medium">{fixedEnglish(message)}</p>
         <p className="truncate text-xs text-muted-foreground">"{quote}"</p>
       </div>
-      <button type="button" aria-label={`Dismiss ${message}`} onClick={onDismiss} className="rounded p-1 text-muted-foreground hover:text-foreground">
+      <button type="button" aria-label={liveCallText(language, "dismiss", message)} onClick={onDismiss} className="rounded p-1 text-muted-foreground hover:text-foreground">
         <X className="h-3.5 w-3.5" aria-hidden />
       </button>
     </m.div>

@@ -6,7 +6,7 @@ import { makeId } from "../common/ids";
 import { responseLanguageForTranscription } from "../i18n/transcription-languages";
 import type { LiveCallHost, TimerHandle } from "./live-call-parts";
 import { toError } from "./live-call-parts";
-import { readCoaching, readInsight } from "./server-answers";
+import { readAchievedGoals, readCoaching, readInsight } from "./server-answers";
 import { UNKNOWN_SPEAKER } from "./speaker-tally";
 
 export const FIRST_COACHING_MS = 10_000;
@@ -26,13 +26,14 @@ export class AssistantSchedules {
   private insightTimer: TimerHandle | null = null;
   private firstCoachingTimer: TimerHandle | null = null;
   private coachingInterval: TimerHandle | null = null;
-  private lastInsightRequestAt = 0;
+  /** On the monotonic clock: a wall clock set back must not hold insights off for the time it went back. */
+  private lastInsightRequestAt: number | null = null;
 
   constructor(private readonly host: LiveCallHost) {}
 
   /** A new call: the insight gap starts afresh. */
   reset(): void {
-    this.lastInsightRequestAt = 0;
+    this.lastInsightRequestAt = null;
     this.cancelInsight();
   }
 
@@ -92,24 +93,22 @@ export class AssistantSchedules {
         durationSeconds: state.duration,
         responseLanguage: responseLanguageForTranscription(state.languageCode),
       });
+      // An answer without a message keeps the card as it is, but the goals it reached still count.
       const coaching = readCoaching(answer);
-      if (!coaching) return;
-      const achieved = new Set(
-        (coaching.achievedGoals ?? []).flatMap((index) => (index < sentGoalIds.length ? [sentGoalIds[index]] : [])),
-      );
+      const achieved = new Set(readAchievedGoals(answer).flatMap((index) => (index < sentGoalIds.length ? [sentGoalIds[index]] : [])));
       const now = this.host.clock.now();
       const marked = this.host.state().goals.map((goal) =>
         achieved.has(goal.id) && !goal.completed ? { ...goal, completed: true, completedAt: now } : goal,
       );
-      this.host.set({ coaching, goals: marked });
+      this.host.set(coaching ? { coaching, goals: marked } : { goals: marked });
     } catch (failure) {
       console.error("[Zub] Coaching request failed:", toError(failure).message);
     }
   }
 
   private async requestInsight(): Promise<void> {
-    const now = this.host.clock.now();
-    if (now - this.lastInsightRequestAt < INSIGHT_MIN_GAP_MS) return;
+    const now = this.host.clock.monotonic();
+    if (this.lastInsightRequestAt !== null && now - this.lastInsightRequestAt < INSIGHT_MIN_GAP_MS) return;
     const state = this.host.state();
     if (state.transcript.length < MIN_SEGMENTS) return;
     const recent = state.transcript.filter((entry) => entry.isFinal).slice(-RECENT_FINALS);

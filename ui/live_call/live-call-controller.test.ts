@@ -165,7 +165,7 @@ describe("schedules", () => {
     expect(state().duration).toBe(80);
   });
 
-  it("marks achieved goals by their place in the list that was sent", async () => {
+  it.each(["Good", ""])("marks achieved goals by their place in the list that was sent (message %j)", async (message) => {
     rig.controller.addGoal("Intro");
     vi.advanceTimersByTime(1);
     rig.controller.addGoal("Budget");
@@ -177,12 +177,14 @@ describe("schedules", () => {
     await speak(3);
     await vi.advanceTimersByTimeAsync(10_000);
     rig.controller.removeGoal(state().goals[0].id);
-    answer.resolve({ coaching: { message: "Good", achievedGoals: [1, 7, -1, "2"] } });
+    answer.resolve({ coaching: { message, achievedGoals: [1, 7, -1, "2"] } });
     await vi.advanceTimersByTimeAsync(0);
     expect(state().goals.map((goal) => [goal.content, goal.completed])).toEqual([
       ["Budget", true],
       ["Timeline", false],
     ]);
+    // An answer with nothing to say leaves the card as it was.
+    expect(state().coaching?.message ?? null).toBe(message || null);
   });
 
   it("asks for one insight 500 ms after a burst of finals, at most one every 2 s", async () => {
@@ -199,6 +201,18 @@ describe("schedules", () => {
     expect(rig.requestsOf("requestInsight")).toHaveLength(1);
     await vi.advanceTimersByTimeAsync(2_000);
     expect(rig.requestsOf("requestInsight")).toHaveLength(1);
+    await speak(1);
+    await vi.advanceTimersByTimeAsync(500);
+    expect(rig.requestsOf("requestInsight")).toHaveLength(2);
+  });
+
+  it("keeps asking for insights when the wall clock is set back", async () => {
+    await rig.startCall();
+    await speak(3);
+    await vi.advanceTimersByTimeAsync(500);
+    expect(rig.requestsOf("requestInsight")).toHaveLength(1);
+    vi.setSystemTime(Date.now() - 3_600_000);
+    await vi.advanceTimersByTimeAsync(2_000);
     await speak(1);
     await vi.advanceTimersByTimeAsync(500);
     expect(rig.requestsOf("requestInsight")).toHaveLength(2);
@@ -240,7 +254,7 @@ describe("schedules", () => {
     await rig.startCall();
     await speak(1);
     // A hidden window may run an interval far less often than asked; the elapsed time still counts.
-    vi.setSystemTime(Date.now() + 125_400);
+    rig.leap(125_400);
     await rig.controller.endCallWithoutAnalysis();
     expect(rig.requestsOf("updateCall")[0][1]).toMatchObject({ duration: 125, status: "COMPLETED" });
   });

@@ -12,6 +12,16 @@ const isRecord = (value: unknown): value is Record<string, unknown> => value !==
 const text = (value: unknown): string | undefined => (typeof value === "string" ? value.slice(0, MAX_TEXT) : undefined);
 const finite = (value: unknown): number | undefined => (typeof value === "number" && Number.isFinite(value) ? value : undefined);
 
+/**
+ * The goals a coaching answer says were reached, as indexes into the goal list that was sent.
+ * Read apart from the message: an answer with nothing to say may still report a reached goal.
+ */
+export function readAchievedGoals(answer: unknown): number[] {
+  const raw = isRecord(answer) ? answer.coaching : undefined;
+  if (!isRecord(raw) || !Array.isArray(raw.achievedGoals)) return [];
+  return raw.achievedGoals.filter((index): index is number => Number.isInteger(index) && (index as number) >= 0).slice(0, MAX_LIST);
+}
+
 export function readCoaching(answer: unknown): LiveCoaching | null {
   const raw = isRecord(answer) ? answer.coaching : undefined;
   if (!isRecord(raw)) return null;
@@ -31,11 +41,7 @@ export function readCoaching(answer: unknown): LiveCoaching | null {
   if (typeof raw.coachingType === "string") coaching.coachingType = raw.coachingType.slice(0, 40) as CoachingType;
   const question = text(raw.suggestedQuestion);
   if (question) coaching.suggestedQuestion = question;
-  if (Array.isArray(raw.achievedGoals)) {
-    coaching.achievedGoals = raw.achievedGoals
-      .filter((index): index is number => Number.isInteger(index) && (index as number) >= 0)
-      .slice(0, MAX_LIST);
-  }
+  if (Array.isArray(raw.achievedGoals)) coaching.achievedGoals = readAchievedGoals(answer);
   return coaching;
 }
 

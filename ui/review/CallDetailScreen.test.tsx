@@ -53,6 +53,19 @@ describe("the call page", () => {
     expect(screen.queryByText("Overview of p")).toBeNull();
   });
 
+  it.each([
+    [250, "100%", "100/100", "Hot Lead"],
+    [-30, "0%", "0/100", "Cold Lead"],
+    [64.6, "65%", "65/100", "Warm Lead"],
+  ])("shows a health of %s within its range: %s, %s, %s", async (dealHealth, outcome, figure, rating) => {
+    service.server.respond(() => ({ body: { call: record("h", { dealHealth }) } }));
+    renderReview("/call/h");
+    const lead = await screen.findByTestId("lead-qualification");
+    expect(lead).toHaveTextContent(figure);
+    expect(lead).toHaveTextContent(rating);
+    expect(screen.getByTestId("outcome-bar")).toHaveTextContent(outcome);
+  });
+
   it("never shows an earlier call's late answer on the next call's page", async () => {
     const first = held();
     service.server.respond((request) => (request.url === "/api/calls/a" ? first.reply : { body: { call: record("b") } }));

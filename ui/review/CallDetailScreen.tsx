@@ -1,12 +1,10 @@
 // One saved call at "/call/:id": outcome, analysis, transcript, qualification, follow-up and chat.
-import { useState } from "react";
 import { useNavigate, useParams } from "react-router-dom";
 import { useTranslation } from "react-i18next";
-import { AlertCircle, ArrowLeft, Check, CheckCircle, Loader2, Pencil, RefreshCw, Sparkles, X } from "lucide-react";
+import { AlertCircle, ArrowLeft, Check, CheckCircle, Loader2, RefreshCw, Sparkles } from "lucide-react";
 import clsx from "clsx";
 import type { CallRecord } from "../api/calls";
 import { formatDuration } from "../common/format-duration";
-import { useUiLanguage } from "../i18n/use-ui-language";
 import { hostConfig } from "../shell/core-host";
 import { openUrl } from "../shell/platform-services";
 import { dealHealthOf, startedAtOf } from "./call-list";
@@ -19,11 +17,12 @@ import { SummaryCard } from "./SummaryCard";
 import { KeyMomentsTimeline } from "./KeyMomentsTimeline";
 import { TranscriptCard } from "./TranscriptCard";
 import { LeadQualificationCard } from "./LeadQualificationCard";
+import { clampPercent } from "./lead-qualification";
 import { ActionItemList } from "./ActionItemList";
 import { GoalsCard } from "./GoalsCard";
+import { EditableTitle } from "./EditableTitle";
 import { ExportMarkdownButton } from "./ExportMarkdownButton";
 import { AssistantChat } from "./AssistantChat";
-import { reviewText } from "./review-texts";
 
 /** Development default of the calendar page, used when the page runs outside the desktop app. */
 const FALLBACK_CALENDAR_URL = "https://calendar.google.com";
@@ -85,7 +84,8 @@ function DetailView({ call, detail, language }: DetailViewProps) {
   const navigate = useNavigate();
   const [shareCopied, markShareCopied] = useCopiedFlag();
   const [emailCopied, markEmailCopied] = useCopiedFlag();
-  const health = dealHealthOf(call);
+  // Every figure and rating on the page reads the health within 0–100, whatever the record holds.
+  const health = clampPercent(dealHealthOf(call));
   const goals = call.goals ?? [];
   const items = call.actionItems ?? [];
   const openItems = items.filter((item) => !item.completed).length;
@@ -253,56 +253,6 @@ function CopyButton({ text, label }: { text: string; label: string }) {
     <button type="button" onClick={() => void copyText(text).catch(logCopyFailure)} className="rounded-md px-2 py-1 text-xs font-medium text-muted-foreground hover:bg-muted hover:text-foreground">
       {label}
     </button>
-  );
-}
-
-function EditableTitle({ title, untitled, onSave }: { title: string; untitled: string; onSave(text: string): Promise<void> }) {
-  const language = useUiLanguage();
-  const [editing, setEditing] = useState(false);
-  const [draft, setDraft] = useState("");
-  const save = () => {
-    setEditing(false);
-    void onSave(draft);
-  };
-  if (editing) {
-    return (
-      <div className="flex items-center gap-2">
-        <input
-          autoFocus
-          value={draft}
-          aria-label={reviewText(language, "title")}
-          onChange={(event) => setDraft(event.target.value)}
-          onKeyDown={(event) => {
-            if (event.nativeEvent.isComposing) return;
-            if (event.key === "Enter") save();
-            if (event.key === "Escape") setEditing(false);
-          }}
-          className="min-w-0 flex-1 rounded-lg border border-primary/60 bg-background px-2 py-1 text-2xl font-bold outline-none"
-        />
-        <button type="button" aria-label={reviewText(language, "saveTitle")} onClick={save} className="rounded-md p-1.5 text-green-600 hover:bg-muted">
-          <Check className="h-5 w-5" />
-        </button>
-        <button type="button" aria-label={reviewText(language, "cancelTitle")} onClick={() => setEditing(false)} className="rounded-md p-1.5 text-muted-foreground hover:bg-muted">
-          <X className="h-5 w-5" />
-        </button>
-      </div>
-    );
-  }
-  return (
-    <div className="group flex items-center gap-2">
-      <h1 className="truncate text-2xl font-bold tracking-tight">{title || untitled}</h1>
-      <button
-        type="button"
-        aria-label={reviewText(language, "editTitle")}
-        onClick={() => {
-          setDraft(title);
-          setEditing(true);
-        }}
-        className="rounded-md p-1 text-muted-foreground opacity-0 transition-opacity group-hover:opacity-100 focus-visible:opacity-100 hover:text-foreground"
-      >
-        <Pencil className="h-4 w-4" />
-      </button>
-    </div>
   );
 }
 

@@ -3,6 +3,7 @@ import { useState } from "react";
 import { useTranslation } from "react-i18next";
 import { Check, FileDown } from "lucide-react";
 import type { CallRecord } from "../api/calls";
+import { useUiLanguage } from "../i18n/use-ui-language";
 import { dealHealthOf } from "./call-list";
 import { copyText } from "./clipboard";
 import { outcomeLabel } from "./lead-qualification";
@@ -29,6 +30,7 @@ export function useExportTexts(call: CallRecord): ExportTexts {
 export function ExportMarkdownButton({ call, language, className }: { call: CallRecord; language: string; className: string }) {
   const { t } = useTranslation("call");
   const texts = useExportTexts(call);
+  const uiLanguage = useUiLanguage();
   const [saved, markSaved] = useCopiedFlag();
   const [failure, setFailure] = useState<string | null>(null);
 
@@ -37,7 +39,7 @@ export function ExportMarkdownButton({ call, language, className }: { call: Call
     const markdown = callToMarkdown(call, texts, language);
     await copyText(markdown).catch((error: unknown) => console.error("Failed to copy to clipboard:", error));
     try {
-      const path = await chooseSavePath(exportFileName(call.title));
+      const path = await chooseSavePath(exportFileName(call.title), uiLanguage);
       if (path === null) return;
       await writeChosenFile(path, markdown);
       markSaved();

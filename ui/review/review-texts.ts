@@ -15,6 +15,10 @@ const english = {
   clearSearch: "Clear search",
   editSummary: "Edit",
   regenerate: "Regenerate",
+  saveDialogTitle: "Save the call as Markdown",
+  saveDialogAccept: "_Save",
+  saveDialogCancel: "_Cancel",
+  markdownFiles: "Markdown files",
 };
 
 const TEXTS: Record<UiLanguage, typeof english> = {
@@ -31,6 +35,10 @@ const TEXTS: Record<UiLanguage, typeof english> = {
     clearSearch: "Borrar búsqueda",
     editSummary: "Editar",
     regenerate: "Regenerar",
+    saveDialogTitle: "Guardar la llamada como Markdown",
+    saveDialogAccept: "_Guardar",
+    saveDialogCancel: "_Cancelar",
+    markdownFiles: "Archivos Markdown",
   },
 };
 

@@ -12,8 +12,8 @@ beforeEach(() => {
 });
 afterEach(() => host.uninstall());
 
-async function signedInApp(path = "/") {
-  const app = renderApp({ path });
+async function signedInApp(path = "/", state?: unknown) {
+  const app = renderApp({ path, state });
   await act(() => app.session.initialize());
   act(() => app.session.completeSignIn("tok", alice));
   await screen.findByRole("navigation", { name: "Main" });
@@ -44,6 +44,15 @@ describe("keyboard shortcuts", () => {
     expect(location()).toBe("/call");
     expect(screen.queryByRole("dialog")).toBeNull();
     field.remove();
+  });
+
+  it.each(["r", "R", "2"])("%s on the record screen keeps the meeting it was opened for", async (key) => {
+    const user = userEvent.setup();
+    const state = { meetingContext: { meetingTitle: "Demo with Acme", attendeeNames: ["Ana"] } };
+    await signedInApp("/call", state);
+    await user.keyboard(key);
+    expect(location()).toBe("/call");
+    expect(JSON.parse(screen.getByTestId("location").dataset.state ?? "null")).toEqual(state);
   });
 
   it("F and the sidebar button open the feedback dialog", async () => {

@@ -28,6 +28,10 @@ export function AppLayout({ renderRoutes }: { renderRoutes: RenderRoutes }) {
   // While a dialog is up, keys belong to it: nothing navigates behind it.
   const overlays = useRef({ paletteOpen, feedbackOpen });
   overlays.current = { paletteOpen, feedbackOpen };
+  // A key for the screen already shown does nothing: going there again would drop what the screen
+  // was opened with (the meeting a call was started for, and so its prep brief).
+  const shownPath = useRef("");
+  shownPath.current = pathname + location.search;
 
   useEffect(() => {
     const onKeyDown = (event: KeyboardEvent) => {
@@ -37,7 +41,7 @@ export function AppLayout({ renderRoutes }: { renderRoutes: RenderRoutes }) {
       if (overlays.current.paletteOpen && action.type !== "toggle-palette") return;
       switch (action.type) {
         case "navigate":
-          navigate(action.path);
+          if (action.path !== shownPath.current) navigate(action.path);
           break;
         case "open-feedback":
           requestFeedbackDialog();

@@ -3,14 +3,18 @@ import { Command } from "cmdk";
 import { Search, X } from "lucide-react";
 import { useNavigate } from "react-router-dom";
 import { leaveTo } from "../common/leave-guard";
+import { fixedEnglish } from "../i18n/fixed-english";
+import { useUiLanguage } from "../i18n/use-ui-language";
 import { fuzzyScore } from "./fuzzy-match";
 import { PALETTE_ENTRIES, type PaletteEntry, type PaletteGroup } from "./navigation";
+import { shellText } from "./shell-texts";
 
 const GROUPS: readonly PaletteGroup[] = ["Navigation", "Actions"];
 
 export function CommandPalette({ open, onOpenChange }: { open: boolean; onOpenChange: (open: boolean) => void }) {
   const navigate = useNavigate();
   const [search, setSearch] = useState("");
+  const language = useUiLanguage();
 
   const close = () => {
     onOpenChange(false);
@@ -40,7 +44,7 @@ export function CommandPalette({ open, onOpenChange }: { open: boolean; onOpenCh
     <Command.Dialog
       open={open}
       onOpenChange={(next) => (next ? onOpenChange(true) : close())}
-      label="Command palette"
+      label={shellText(language, "commandPalette")}
       loop
       vimBindings={false}
       filter={(value, typed) => fuzzyScore(value, typed)}
@@ -54,13 +58,13 @@ export function CommandPalette({ open, onOpenChange }: { open: boolean; onOpenCh
           autoFocus
           value={search}
           onValueChange={setSearch}
-          placeholder="Type a command or search..."
+          placeholder={fixedEnglish("Type a command or search...")}
           className="h-12 flex-1 bg-transparent text-sm outline-none placeholder:text-muted-foreground"
         />
         {search && (
           <button
             type="button"
-            aria-label="Clear search"
+            aria-label={shellText(language, "clearSearch")}
             onClick={() => setSearch("")}
             className="rounded p-1 text-muted-foreground hover:text-foreground"
           >
@@ -69,11 +73,11 @@ export function CommandPalette({ open, onOpenChange }: { open: boolean; onOpenCh
         )}
       </div>
       <Command.List className="scrollbar-thin max-h-[400px] overflow-y-auto p-2">
-        <Command.Empty className="py-6 text-center text-sm text-muted-foreground">No results found.</Command.Empty>
+        <Command.Empty className="py-6 text-center text-sm text-muted-foreground">{fixedEnglish("No results found.")}</Command.Empty>
         {GROUPS.map((group) => (
           <Command.Group
             key={group}
-            heading={group}
+            heading={fixedEnglish(group)}
             className="[&_[cmdk-group-heading]]:px-2 [&_[cmdk-group-heading]]:py-1.5 [&_[cmdk-group-heading]]:text-xs [&_[cmdk-group-heading]]:font-medium [&_[cmdk-group-heading]]:text-muted-foreground"
           >
             {PALETTE_ENTRIES.filter((entry) => entry.group === group).map((entry) => (
@@ -83,7 +87,7 @@ export function CommandPalette({ open, onOpenChange }: { open: boolean; onOpenCh
                 onSelect={() => select(entry)}
                 className="flex cursor-pointer items-center justify-between rounded-lg px-3 py-2 text-sm data-[selected=true]:bg-accent data-[selected=true]:text-accent-foreground"
               >
-                <span>{entry.label}</span>
+                <span>{fixedEnglish(entry.label)}</span>
                 <span className="text-xs text-muted-foreground">{entry.shortcutLabel}</span>
               </Command.Item>
             ))}

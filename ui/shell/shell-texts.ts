@@ -8,6 +8,8 @@ const english = {
   failedTitle: "Something went wrong",
   failedBody: "Zub hit an unexpected problem. Reload to continue; your saved calls are safe.",
   reload: "Reload",
+  commandPalette: "Command palette",
+  clearSearch: "Clear search",
 };
 
 const TEXTS: Record<UiLanguage, typeof english> = {
@@ -18,6 +20,8 @@ const TEXTS: Record<UiLanguage, typeof english> = {
     failedTitle: "Algo salió mal",
     failedBody: "Zub tuvo un problema inesperado. Recarga para continuar; tus llamadas guardadas están a salvo.",
     reload: "Recargar",
+    commandPalette: "Paleta de comandos",
+    clearSearch: "Borrar búsqueda",
   },
 };
 

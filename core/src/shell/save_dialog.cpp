@@ -61,24 +61,40 @@ std::size_t utf8_sequence_length(const std::string& text, std::size_t at) {
   return length;
 }
 
+// `text` without what is not text (dropped, so the dialog and the file system get valid names)
+// and without control characters, cut after `max_characters`.
+std::string printable_text(const std::string& text, std::size_t max_characters) {
+  std::string clean;
+  std::size_t characters = 0;
+  for (std::size_t at = 0; at < text.size() && characters < max_characters;) {
+    const std::size_t length = utf8_sequence_length(text, at);
+    if (length == 0) {
+      ++at;
+      continue;
+    }
+    const auto c = static_cast<unsigned char>(text[at]);
+    if (length > 1 || (c >= 0x20 && c != 0x7f)) {
+      clean.append(text, at, length);
+      ++characters;
+    }
+    at += length;
+  }
+  return clean;
+}
+
 }  // namespace
 
 std::string safe_suggested_name(const std::string& name) {
   std::string base = name;
   if (auto slash = base.find_last_of("/\\"); slash != std::string::npos) base.erase(0, slash + 1);
-  std::string clean;
-  for (std::size_t at = 0; at < base.size();) {
-    const std::size_t length = utf8_sequence_length(base, at);
-    if (length == 0) {  // not text: dropped, so the dialog and the file system get valid names
-      ++at;
-      continue;
-    }
-    const auto c = static_cast<unsigned char>(base[at]);
-    if (length > 1 || (c >= 0x20 && c != 0x7f)) clean.append(base, at, length);
-    at += length;
-  }
+  std::string clean = printable_text(base, std::string::npos);
   if (clean.empty() || clean == "." || clean == "..") return "untitled";
   return clean;
+}
+
+std::string dialog_text(const std::string& given, const std::string& fallback) {
+  std::string clean = printable_text(given, 100);
+  return clean.empty() ? fallback : clean;
 }
 
 std::string with_extension(const std::string& path, const std::string& pattern) {
@@ -138,7 +154,10 @@ void register_save_dialog(CommandTable& table, SaveDialog& dialog, ChosenPath& c
     // A new dialog takes back whatever an earlier one allowed.
     chosen.revoke();
     SaveDialogRequest request{safe_suggested_name(text_or_empty(args, "suggestedName")),
-                              text_or_empty(args, "filterName"), text_or_empty(args, "pattern")};
+                              dialog_text(text_or_empty(args, "filterName"), ""), text_or_empty(args, "pattern")};
+    request.title = dialog_text(text_or_empty(args, "title"), request.title);
+    request.accept_label = dialog_text(text_or_empty(args, "acceptLabel"), request.accept_label);
+    request.cancel_label = dialog_text(text_or_empty(args, "cancelLabel"), request.cancel_label);
     SaveDialogAnswer answer = dialog.choose_save_path(request);
     if (answer.error) {
       logger("shell")->error("Could not show the save dialog: {}", *answer.error);

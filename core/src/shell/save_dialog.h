@@ -3,7 +3,8 @@
 // use it. The page never names a path on its own: it may write only to the exact path the
 // dialog returned last, once.
 //
-//   save_file_dialog {suggestedName, filterName?, pattern?} -> the chosen path, or null
+//   save_file_dialog {suggestedName, filterName?, pattern?,
+//                     title?, acceptLabel?, cancelLabel?}  -> the chosen path, or null
 //   write_chosen_file {path, contents}                      -> null once written
 
 #include <mutex>
@@ -18,6 +19,10 @@ struct SaveDialogRequest {
   std::string suggested_name;  // a bare file name, no folders
   std::string filter_name;     // e.g. "Markdown"; empty for none
   std::string pattern;         // e.g. "*.md"; empty for none
+  // The dialog's own words, in the page's language; English when the page gives none.
+  std::string title = "Save";
+  std::string accept_label = "_Save";
+  std::string cancel_label = "_Cancel";
 };
 
 struct SaveDialogAnswer {
@@ -47,6 +52,10 @@ class ChosenPath {
 
 // A file name the dialog can suggest: no folders, no control characters, valid UTF-8, not empty.
 std::string safe_suggested_name(const std::string& name);
+
+// A text the page gives for the dialog to show: valid UTF-8 without control characters, at most
+// 100 characters; `fallback` when nothing is left.
+std::string dialog_text(const std::string& given, const std::string& fallback);
 
 // `path` ending in the extension of a "*.ext" pattern (added when missing); other patterns
 // leave it as it is.

@@ -195,6 +195,32 @@ TEST(SaveDialogNames, SuggestsOnlyABareFileName) {
   for (const auto& [given, expected] : cases) EXPECT_EQ(safe_suggested_name(given), expected) << given;
 }
 
+// The dialog speaks the page's language; what the page gives is cleaned, and English stands in for nothing.
+TEST_F(SaveDialogTest, ShowsThePagesWordsForTitleButtonsAndFilter) {
+  struct WordsCase {
+    json args;
+    std::string title, accept, cancel, filter;
+  };
+  const WordsCase cases[] = {
+      {{{"title", "Guardar"}, {"acceptLabel", "_Guardar"}, {"cancelLabel", "_Cancelar"}, {"filterName", "Markdown"}},
+       "Guardar", "_Guardar", "_Cancelar", "Markdown"},
+      {json::object(), "Save", "_Save", "_Cancel", ""},
+      {{{"title", "\n\t"}, {"acceptLabel", 7}, {"filterName", "Mark\ndown"}}, "Save", "_Save", "_Cancel", "Markdown"},
+      {{{"title", std::string(150, 'x')}}, std::string(100, 'x'), "_Save", "_Cancel", ""},
+  };
+  for (const auto& words : cases) {
+    dialog_.next = {};
+    json args = words.args;
+    args["suggestedName"] = "call.md";
+    ASSERT_TRUE(invoke("save_file_dialog", args).ok) << words.args;
+    const SaveDialogRequest& shown = dialog_.requests.back();
+    EXPECT_EQ(shown.title, words.title) << words.args;
+    EXPECT_EQ(shown.accept_label, words.accept) << words.args;
+    EXPECT_EQ(shown.cancel_label, words.cancel) << words.args;
+    EXPECT_EQ(shown.filter_name, words.filter) << words.args;
+  }
+}
+
 TEST(SaveDialogNames, AreGrantedToThePage) {
   EXPECT_TRUE(config::is_granted("save_file_dialog"));
   EXPECT_TRUE(config::is_granted("write_chosen_file"));

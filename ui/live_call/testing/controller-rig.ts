@@ -45,6 +45,8 @@ export interface ControllerRig {
   /** Starts a call and waits until it records. */
   startCall(): Promise<void>;
   coreCallId: string;
+  /** Moves both clocks on without running a timer, as a window whose ticks are throttled sees time pass. */
+  leap(ms: number): void;
   close(): void;
 }
 
@@ -55,6 +57,7 @@ export function startControllerRig(options: Partial<LiveCallControllerOptions> =
   const host = installFakeBridge();
   const rig = {} as ControllerRig;
   let coreCallId = `core-${++coreCalls}`;
+  let leapt = 0;
 
   // The core: nothing running until start_call; stop_call answers with the talk time.
   let running = false;
@@ -114,7 +117,9 @@ export function startControllerRig(options: Partial<LiveCallControllerOptions> =
     journal,
     account: () => "user-1",
     hold: async (held) => void journalLog.push(`hold ${held}`),
-    clock: { now: () => Date.now(), monotonic: () => Date.now() },
+    // The wall clock is the faked Date, which a test may set back; the monotonic one moves only with
+    // the timers and a leap.
+    clock: { now: () => Date.now(), monotonic: () => performance.now() + leapt },
     isAuthenticated: () => true,
     ...options,
   });
@@ -140,6 +145,10 @@ export function startControllerRig(options: Partial<LiveCallControllerOptions> =
       await controller.startRecording({ languageCode: "en-US" });
       host.emit("call-event", { type: "connecting" });
       host.emit("call-event", { type: "connected" });
+    },
+    leap: (ms: number) => {
+      vi.setSystemTime(Date.now() + ms);
+      leapt += ms;
     },
     close: () => {
       controller.dispose();

@@ -31,14 +31,20 @@ export function TestRoutes({ location }: { location: Location }) {
   );
 }
 
-/** Shows the current path and search, so tests can tell where the app went. */
+/** Shows the current path and search, so tests can tell where the app went, and what it carried there. */
 export function LocationProbe() {
   const location = useLocation();
-  return <output data-testid="location">{location.pathname + location.search}</output>;
+  return (
+    <output data-testid="location" data-state={JSON.stringify(location.state ?? null)}>
+      {location.pathname + location.search}
+    </output>
+  );
 }
 
 export interface RenderAppOptions {
   path?: string;
+  /** What the first location carries, as a screen that navigated there would give it. */
+  state?: unknown;
   session?: AuthSession;
   validate?: (token: string) => Promise<UserRecord | null>;
   children?: ReactNode;
@@ -53,7 +59,7 @@ export function renderApp(options: RenderAppOptions = {}) {
     <I18nextProvider i18n={i18n}>
       <QueryClientProvider client={queryClient}>
         <AuthProvider session={session}>
-          <MemoryRouter initialEntries={[options.path ?? "/"]}>
+          <MemoryRouter initialEntries={[{ pathname: options.path ?? "/", state: options.state }]}>
             <AppRoot
               renderRoutes={(location) => <TestRoutes location={location} />}
               renderOnboarding={({ onSkip, onComplete }) => (

@@ -56,7 +56,8 @@ SaveDialogAnswer GtkSaveDialog::choose_save_path(const SaveDialogRequest& reques
     GApplication* app = g_application_get_default();
     GtkWindow* parent = app != nullptr ? gtk_application_get_active_window(GTK_APPLICATION(app)) : nullptr;
     GtkFileChooserNative* dialog =
-        gtk_file_chooser_native_new("Save", parent, GTK_FILE_CHOOSER_ACTION_SAVE, "_Save", "_Cancel");
+        gtk_file_chooser_native_new(request.title.c_str(), parent, GTK_FILE_CHOOSER_ACTION_SAVE,
+                                    request.accept_label.c_str(), request.cancel_label.c_str());
     GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
     gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
     gtk_file_chooser_set_local_only(chooser, TRUE);
