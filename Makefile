@@ -24,10 +24,12 @@ run: bootstrap ui-build core-build localservice-build speech-build core-install-
 	@CORE_PRESET=$(CORE_PRESET) ./scripts/run-app
 
 # Lint first: type checks and ESLint of the UI, the local service and the flows are cheap and
-# name the fault before the long suites run.
+# name the fault before the long suites run. Each stage is timed; the table at the end (also
+# printed when a stage fails) shows where the time went.
+TEST_STAGES := ui-lint localservice-lint e2e-lint ui-test localservice-test speech-test \
+  ui-build core-build core-test core-build-asan core-test-asan core-build-tsan core-test-tsan e2e
 test: bootstrap
-	$(MAKE) ui-lint localservice-lint e2e-lint
-	$(MAKE) ui-test localservice-test speech-test core-test core-test-sanitizers e2e
+	@MAKE="$(MAKE)" scripts/run-stages $(TEST_STAGES)
 
 bench: bootstrap core-bench host-bench voice-bench speech-bench localservice-bench ui-bench e2e-bench
 

@@ -8,7 +8,18 @@ core-build: ui-build
 	cd core && cmake --build --preset $(CORE_PRESET) -j2
 
 core-test: core-build
-	cd core && ctest --preset $(CORE_PRESET)
+	cd core && ctest --preset $(CORE_PRESET) -j2
+
+# A sanitizer preset's build and its tests as two steps, so `make test` times them apart.
+# They build no app: the presets turn it off.
+CORE_SANITIZER_PRESETS := asan tsan
+.PHONY: $(CORE_SANITIZER_PRESETS:%=core-build-%) $(CORE_SANITIZER_PRESETS:%=core-test-%)
+$(CORE_SANITIZER_PRESETS:%=core-build-%): core-build-%:
+	cd core && cmake --preset $* >/dev/null
+	cd core && cmake --build --preset $* -j2
+
+$(CORE_SANITIZER_PRESETS:%=core-test-%): core-test-%: core-build-%
+	cd core && ctest --preset $* -j2
 
 # clang-tidy over our own sources (needs the compile database of a configured build), plus
 # a check of the .desktop file.
