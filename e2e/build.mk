@@ -37,11 +37,13 @@ home-bench: core-build localservice-build
 HOME_BENCH_RUNS ?= 3
 
 # A long live call (LONG_CALL_MINUTES, 20 by default) with a reconnect half way: dropped
-# audio, the transcript, memory growth and responsiveness. Figures only; not part of make test.
+# audio, the transcript, memory growth from LONG_CALL_FROM_MINUTE to the end and
+# responsiveness. Figures only; not part of make test.
 .PHONY: e2e-endurance
 LONG_CALL_MINUTES ?= 20
+LONG_CALL_FROM_MINUTE ?= 2
 e2e-endurance: core-build speech-build
-	cd e2e && npx tsx bench/long-call.ts $(LONG_CALL_MINUTES)
+	cd e2e && npx tsx bench/long-call.ts $(LONG_CALL_MINUTES) $(LONG_CALL_FROM_MINUTE)
 
 # The performance budget in one table (figure, value, floor, ratio, goal): runs the benches
 # that measure the budget's figures with ZUB_BENCH_FIGURES set, so each also appends its

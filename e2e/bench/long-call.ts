@@ -13,8 +13,8 @@
 //
 //   npx tsx bench/long-call.ts [minutes] [from-minute]
 //
-// minutes is 20 by default; memory growth is measured from from-minute (2 by default, a tenth
-// of the call when it is shorter than 4 minutes), past the start-up's own growth.
+// minutes is 20 by default; memory growth is measured from from-minute (2 by default, at most
+// half the call) to the end, past the start-up's own growth.
 
 import { readFileSync } from "node:fs";
 import { routeScreenStreamsThroughTap, startCallRig, type CallRig } from "../rig/call-rig.ts";
@@ -24,7 +24,7 @@ import { recordFigures } from "./figures.ts";
 import { processNamed } from "./process-stats.ts";
 
 const minutes = Number(process.argv[2] ?? 20);
-const fromMinute = Number(process.argv[3] ?? (minutes >= 4 ? 2 : minutes / 10));
+const fromMinute = Math.min(Number(process.argv[3] ?? 2), minutes / 2);
 const PAUSE_MS = 3000; // silence between two sentences, long enough for the recogniser to end each one
 const SHIFT = "\uE008";
 const SENTENCES = [
