@@ -37,8 +37,30 @@ home-bench: core-build localservice-build
 HOME_BENCH_RUNS ?= 3
 
 # A long live call (LONG_CALL_MINUTES, 20 by default) with a reconnect half way: dropped
-# audio, the transcript, memory growth and responsiveness. Figures only; not part of make test.
+# audio, the transcript, memory growth from LONG_CALL_FROM_MINUTE to the end and
+# responsiveness. Figures only; not part of make test.
 .PHONY: e2e-endurance
 LONG_CALL_MINUTES ?= 20
+LONG_CALL_FROM_MINUTE ?= 2
 e2e-endurance: core-build speech-build
-	cd e2e && npx tsx bench/long-call.ts $(LONG_CALL_MINUTES)
+	cd e2e && npx tsx bench/long-call.ts $(LONG_CALL_MINUTES) $(LONG_CALL_FROM_MINUTE)
+
+# The performance budget in one table (figure, value, floor, ratio, goal): runs the benches
+# that measure the budget's figures with ZUB_BENCH_FIGURES set, so each also appends its
+# figures as JSON lines, then prints the table from those lines. A bench that fails leaves its
+# rows at "—". BUDGET_LONG_CALL_MINUTES=0 leaves out the long call; `make bench-budget-table`
+# only prints the table from the last figures.
+.PHONY: bench-budget bench-budget-table
+BUDGET_FIGURES = $(ROOT)/build/bench/figures.jsonl
+BUDGET_LONG_CALL_MINUTES ?= 20
+bench-budget: core-build speech-build localservice-build
+	rm -f $(BUDGET_FIGURES)
+	cd e2e && export ZUB_BENCH_FIGURES=$(BUDGET_FIGURES); \
+	  for bench in "home-memory.ts 3" "start-paint.ts 5" "live-call-screen-cpu.ts" "review-render.ts" \
+	    $$([ "$(BUDGET_LONG_CALL_MINUTES)" = 0 ] || echo "long-call.ts:$(BUDGET_LONG_CALL_MINUTES)"); do \
+	    echo "== bench $${bench/:/ }"; npx tsx bench/$${bench/:/ } || echo "== bench $${bench/:/ } failed; its figures show as —"; \
+	  done
+	cd e2e && npx tsx bench/budget.ts $(BUDGET_FIGURES)
+
+bench-budget-table:
+	cd e2e && npx tsx bench/budget.ts $(BUDGET_FIGURES)

@@ -19,6 +19,7 @@ import { startDisplay, startSessionBus } from "../rig/display.ts";
 import { startLocalService } from "../rig/local-service.ts";
 import { descendantsOf, start, stop } from "../rig/processes.ts";
 import { buildBareWindow } from "./bare-window/build.ts";
+import { recordFigures } from "./figures.ts";
 import { CLOCK_TICKS_PER_SECOND, cpuTicks } from "./process-stats.ts";
 
 const runs = Number(process.argv[2] ?? 3);
@@ -121,6 +122,9 @@ async function main() {
   row("PSS of the whole tree", (s) => s.treePssKiB, mib);
   row("idle CPU, share of one core %", (s) => s.idleCpuPercent, (v) => v.toFixed(1));
   row("exec -> load-finished ms", (s) => s.startMs, (v) => v.toFixed(0));
+  recordFigures("home-memory", [
+    { id: "home.tree-pss", value: median(samples.app.map((s) => s.treePssKiB)) / 1024, unit: "MiB", floor: median(samples.bare.map((s) => s.treePssKiB)) / 1024 },
+  ]);
 }
 
 main().catch((error) => {

@@ -7,6 +7,7 @@
 
 import { startCallRig } from "../rig/call-rig.ts";
 import { waitUntil } from "../rig/page.ts";
+import { recordFigures } from "./figures.ts";
 import { CLOCK_TICKS_PER_SECOND, cpuTicks, processNamed } from "./process-stats.ts";
 
 const CALL_SECONDS = 30;
@@ -55,6 +56,13 @@ async function main(): Promise<void> {
       const column = (list: typeof calling) => list.find((entry) => entry.label === label)?.share.toFixed(1).padStart(5) ?? "  -  ";
       console.log(`  ${label.padEnd(14)} ${column(preparing)} % | ${column(silent)} % | ${column(calling)} %`);
     }
+    const share = (list: typeof calling, label: string) => list.find((entry) => entry.label === label)?.share ?? NaN;
+    recordFigures("live-call-screen-cpu", [
+      { id: "call-cpu.web-speaking", value: share(calling, "web process"), unit: "%" },
+      { id: "call-cpu.web-silent", value: share(silent, "web process"), unit: "%" },
+      { id: "call-cpu.app-speaking", value: share(calling, "app (zub)"), unit: "%" },
+      { id: "call-cpu.app-silent", value: share(silent, "app (zub)"), unit: "%" },
+    ]);
   } finally {
     await call.close();
   }

@@ -11,15 +11,20 @@
 // - responsiveness: a key press to the next painted frame in the in-call view, sampled
 //   through the call.
 //
-//   npx tsx bench/long-call.ts [minutes]     (20 by default)
+//   npx tsx bench/long-call.ts [minutes] [from-minute]
+//
+// minutes is 20 by default; memory growth is measured from from-minute (2 by default, at most
+// half the call) to the end, past the start-up's own growth.
 
 import { readFileSync } from "node:fs";
 import { routeScreenStreamsThroughTap, startCallRig, type CallRig } from "../rig/call-rig.ts";
 import { waitUntil } from "../rig/page.ts";
 import type { TapMessage } from "../rig/stream-tap.ts";
+import { recordFigures } from "./figures.ts";
 import { processNamed } from "./process-stats.ts";
 
 const minutes = Number(process.argv[2] ?? 20);
+const fromMinute = Math.min(Number(process.argv[3] ?? 2), minutes / 2);
 const PAUSE_MS = 3000; // silence between two sentences, long enough for the recogniser to end each one
 const SHIFT = "\uE008";
 const SENTENCES = [
@@ -104,6 +109,7 @@ async function main(): Promise<void> {
     const reconnectAt = began + (minutes * 60_000) / 2;
     const tenth = (minutes * 60_000) / 10;
     const samples: { at: number; app: Memory; web: Memory }[] = [];
+    let fromSample: (typeof samples)[number] | undefined;
     let reconnected = false;
     const said: string[] = [];
     for (let index = 0; Date.now() < endsAt; index++) {
@@ -113,6 +119,7 @@ async function main(): Promise<void> {
       await session.pressKeys(SHIFT);
       await sleep(PAUSE_MS);
       if (Date.now() >= began + tenth * (samples.length + 1)) samples.push({ at: Date.now() - began, app: memoryOf(pids.app), web: memoryOf(pids.web) });
+      if (!fromSample && Date.now() >= began + fromMinute * 60_000) fromSample = { at: Date.now() - began, app: memoryOf(pids.app), web: memoryOf(pids.web) };
       if (!reconnected && Date.now() >= reconnectAt) {
         step("dropping the stream");
         const from = call.log.entries.length;
@@ -127,7 +134,7 @@ async function main(): Promise<void> {
     }
     await sleep(3000); // the last sentence's final result
     const late = { app: memoryOf(pids.app), web: memoryOf(pids.web) };
-    const early = samples[0];
+    const early = fromSample;
     const rigLog = await session.execute<{ entries: number; bytes: number }>(
       "const entries = window.__e2eCallLog?.entries ?? []; return { entries: entries.length, bytes: JSON.stringify(entries).length };",
     );
@@ -154,6 +161,13 @@ async function main(): Promise<void> {
       console.log(`  ${name.padEnd(4)} anon ${mib(a.anonKiB)} -> ${mib(b.anonKiB)} (${(((b.anonKiB - a.anonKiB) / a.anonKiB) * 100).toFixed(1)} %), ` +
         `PSS ${mib(a.pssKiB)} -> ${mib(b.pssKiB)} (${(((b.pssKiB - a.pssKiB) / a.pssKiB) * 100).toFixed(1)} %) from ${(early.at / 60_000).toFixed(1)} min to the end`);
       console.log(`       anon by tenth of the call: ${[...samples.map((sample) => sample[name]), b].map((memory) => (memory.anonKiB / 1024).toFixed(1)).join(", ")} MiB`);
+    }
+    if (early) {
+      const growth = (pick: (memory: Memory) => number) => ((pick(late.web) - pick(early.web)) / pick(early.web)) * 100;
+      recordFigures("long-call", [
+        { id: "endurance.web-anon-growth", value: growth((memory) => memory.anonKiB), unit: "%" },
+        { id: "endurance.web-pss-growth", value: growth((memory) => memory.pssKiB), unit: "%" },
+      ]);
     }
     console.log(`  the rig's event log in the page: ${rigLog.entries} entries, ${(rigLog.bytes / 1024 / 1024).toFixed(1)} MiB as JSON`);
     if (lags.length > 0) {

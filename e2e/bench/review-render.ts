@@ -13,6 +13,7 @@ import { demoAccount } from "../rig/call-rig.ts";
 import { startLocalService } from "../rig/local-service.ts";
 import { waitUntil } from "../rig/page.ts";
 import { tokenOf } from "../rig/transcription-session.ts";
+import { recordFigures } from "./figures.ts";
 
 const CALLS = 400;
 const SEGMENTS = 3000;
@@ -114,6 +115,7 @@ try {
      })();`,
   );
   const sorted = [...keystrokes].sort((a, b) => a - b);
+  recordFigures("review-render", [{ id: "library.keystroke-worst", value: sorted.at(-1)!, unit: "ms" }]);
   figures.push(
     `library: local search per keystroke (to the next frame): median ${sorted[Math.floor(sorted.length / 2)].toFixed(1)} ms, worst ${sorted.at(-1)!.toFixed(1)} ms over ${sorted.length} keys`,
   );
@@ -146,6 +148,10 @@ try {
      }`,
   );
   if (transcript.error) throw new Error(`Measuring the transcript failed: ${transcript.error}`);
+  recordFigures("review-render", [
+    { id: "transcript.expand", value: transcript.expandMs, unit: "ms" },
+    { id: "transcript.worst-scroll-frame", value: transcript.worstFrame, unit: "ms" },
+  ]);
   figures.push(
     `detail: ${SEGMENTS}-segment transcript expanded in ${transcript.expandMs.toFixed(1)} ms with ${transcript.rows} rows in the document; ` +
       `scrolling through it: worst frame ${transcript.worstFrame.toFixed(1)} ms over ${transcript.frames} frames`,

@@ -21,6 +21,7 @@ import { startDisplay, startSessionBus } from "../rig/display.ts";
 import { startLocalService } from "../rig/local-service.ts";
 import { descendantsOf, start, stop } from "../rig/processes.ts";
 import { buildBareWindow } from "./bare-window/build.ts";
+import { recordFigures } from "./figures.ts";
 
 const runs = Number(process.argv[2] ?? 5);
 const window = { width: 1200, height: 800 };
@@ -114,6 +115,11 @@ async function main() {
     console.log(`  ${label.padEnd(40)} ${times ? `${String(median(times)).padStart(6)} ms  ${(median(times) / bareLoad).toFixed(2)}x  (seen in ${times.length} of ${runs})` : "not seen"}`);
   for (const what of ["load-finished", ...Object.keys(BARE_PATCHES)]) row(`bare window ${what}`, yardstick.get(what));
   for (const what of ["load-finished", ...Object.keys(APP_PATCHES)]) row(`app ${what}`, app.get(what));
+  const appMedian = (what: string) => median(app.get(what) ?? [NaN]);
+  recordFigures("start-paint", [
+    { id: "start.load-finished", value: appMedian("load-finished"), unit: "ms", floor: bareLoad },
+    { id: "start.splash-painted", value: appMedian("splash painted"), unit: "ms", floor: bareLoad },
+  ]);
 }
 
 main().catch((error) => {

@@ -7,10 +7,6 @@ namespace {
 
 using nlohmann::json;
 
-std::string js_string(std::string_view text) {
-  return json(std::string(text)).dump(-1, ' ', true, json::error_handler_t::replace);
-}
-
 // Both worlds see the same window; messages carry this channel name and are accepted only
 // when they come from this very window, never from a frame.
 constexpr const char* kPageScript = R"JS((() => {
@@ -117,9 +113,8 @@ std::string page_bridge_script(const PageConfig& config) {
 
 std::string isolated_bridge_script() { return kIsolatedScript; }
 
-std::string deliver_event_script(std::string_view event, std::string_view payload_json) {
-  return "globalThis.__zubDeliver && globalThis.__zubDeliver(" + js_string(event) + ", " +
-         js_string(payload_json) + ");";
+std::string_view deliver_event_body() {
+  return "if (typeof globalThis.__zubDeliver === \"function\") globalThis.__zubDeliver(String(event), String(payload));";
 }
 
 }  // namespace zub::shell

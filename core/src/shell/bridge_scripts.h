@@ -28,7 +28,9 @@ std::string page_bridge_script(const PageConfig& config);
 // Runs in the isolated world: forwards invoke requests to the core and replies and events back.
 std::string isolated_bridge_script();
 
-// The call, evaluated in the isolated world, that hands one event to every page listener.
-std::string deliver_event_script(std::string_view event, std::string_view payload_json);
+// The body of the one function, called in the isolated world with the arguments `event` (its
+// name) and `payload` (its JSON text), that hands an event to every page listener. The text
+// never changes, so the engine compiles it once.
+std::string_view deliver_event_body();
 
 }  // namespace zub::shell

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "config/app_config.h"
+#include "shell/gtk/bridge_channel.h"
 #include "shell/gtk/shell_state.h"
 #include "shell/log.h"
 
@@ -65,9 +66,7 @@ void present_main_window(GtkShell::State& state) {
   state.runtime.events.attach([&state](std::string event, std::string payload) {
     on_main_thread([&state, event = std::move(event), payload = std::move(payload)] {
       if (state.view == nullptr) return;
-      auto script = deliver_event_script(event, payload);
-      webkit_web_view_evaluate_javascript(state.view, script.c_str(), static_cast<gssize>(script.size()),
-                                          kBridgeWorld, nullptr, nullptr, nullptr, nullptr);
+      deliver_event(state.view, event, payload);
     });
   });
 

@@ -5,14 +5,13 @@
 
 #include "config/app_config.h"
 #include "shell/bridge_scripts.h"
+#include "shell/gtk/bridge_channel.h"
 #include "shell/gtk/shell_state.h"
 #include "shell/log.h"
 #include "shell/url_rules.h"
 
 namespace zub::shell::gtk {
 namespace {
-
-constexpr const char* kAppOrigins[] = {"app://localhost/*", nullptr};
 
 void finish_not_found(WebKitURISchemeRequest* request) {
   static constexpr char kBody[] = "Not found";
@@ -135,18 +134,6 @@ void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationR
   });
 }
 
-void add_script(WebKitUserContentManager* content, const std::string& source, const char* world) {
-  WebKitUserScript* script =
-      world != nullptr
-          ? webkit_user_script_new_for_world(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, world, kAppOrigins,
-                                             nullptr)
-          : webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                   WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kAppOrigins, nullptr);
-  webkit_user_content_manager_add_script(content, script);
-  webkit_user_script_unref(script);
-}
-
 WebKitWebView* on_automation_create_view(WebKitAutomationSession*, gpointer data) {
   auto& state = *static_cast<GtkShell::State*>(data);
   present_main_window(state);
@@ -192,9 +179,7 @@ WebKitWebView* create_web_view(GtkShell::State& state) {
   if (state.web_context == nullptr) state.web_context = create_web_context(state);
 
   WebKitUserContentManager* content = webkit_user_content_manager_new();
-  add_script(content, page_bridge_script(state.context->page), nullptr);
-  add_script(content, isolated_bridge_script(), kBridgeWorld);
-  webkit_user_content_manager_register_script_message_handler_with_reply(content, kBridgeHandler, kBridgeWorld);
+  install_bridge(content, state.context->page);
   g_signal_connect(content, "script-message-with-reply-received::zub", G_CALLBACK(on_bridge_message), &state);
 
   auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", state.web_context,
