@@ -1,5 +1,5 @@
 // The call library at "/library": pinned calls, tabs with badges, day groups, local and AI search.
-import { useCallback, useDeferredValue, useMemo, useState } from "react";
+import { startTransition, useCallback, useMemo, useState } from "react";
 import { useNavigate } from "react-router-dom";
 import { useTranslation } from "react-i18next";
 import { CheckCircle, Clock, Phone, Plus, RefreshCw, Target } from "lucide-react";
@@ -30,15 +30,24 @@ export function CallLibraryScreen() {
   const language = useUiLanguage();
   const navigate = useNavigate();
   const [search, setSearch] = useState("");
+  // The box shows each keystroke at once; the list follows in a render that a further
+  // keystroke may interrupt, so typing never waits for the cards. The clear button empties
+  // both at once: the whole list is back in the same frame as the empty box.
+  const [listSearch, setListSearch] = useState("");
+  const typeSearch = useCallback((text: string) => {
+    setSearch(text);
+    startTransition(() => setListSearch(text));
+  }, []);
+  const clearSearch = useCallback(() => {
+    setSearch("");
+    setListSearch("");
+  }, []);
   const [aiSearch, setAiSearch] = useState(false);
   const [tab, setTab] = useState<FilterTab>("all");
   const [deleteTarget, setDeleteTarget] = useState<CallListItem | null>(null);
   const [closedGroups, setClosedGroups] = useState<ReadonlySet<string>>(new Set());
   const { pinned, toggle, unpin } = usePinnedCalls();
   const debouncedQuery = useDebouncedValue(search, SEARCH_DEBOUNCE_MS);
-  // The box shows each keystroke at once; the list follows in a render that a further
-  // keystroke may interrupt, so typing never waits for the cards.
-  const listSearch = useDeferredValue(search);
 
   const list = useCallList({ limit: LIBRARY_PAGE_SIZE });
   const searchQuery = useCallSearch(debouncedQuery, aiSearch);
@@ -128,7 +137,8 @@ export function CallLibraryScreen() {
         placeholder={t("search.placeholder")}
         searching={searching}
         aiSearch={aiSearch}
-        onChange={setSearch}
+        onChange={typeSearch}
+        onClear={clearSearch}
         onToggleAi={() => setAiSearch((on) => !on)}
       />
 
