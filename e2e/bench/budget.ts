@@ -28,6 +28,7 @@ const GOALS: Goal[] = [
   { id: "call-cpu.web-silent", label: "call CPU: web process, silent", on: "ratio", limit: 1.5, text: "≤ 1.5× floor" },
   { id: "call-cpu.app-speaking", label: "call CPU: app process, speaking", on: "value", limit: 1.5, text: "≤ 1.5 % of a core" },
   { id: "call-cpu.app-silent", label: "call CPU: app process, silent", on: "value", limit: 1.5, text: "≤ 1.5 % of a core" },
+  { id: "library.keystroke-cpu", label: "library (400 calls): web CPU per keystroke", on: "value", limit: 16, text: "≤ 16 ms" },
   { id: "library.keystroke-worst", label: "library (400 calls): keystroke to next frame, worst", on: "value", limit: 16, text: "≤ 16 ms" },
   { id: "transcript.expand", label: "3,000-segment transcript: expand to drawn", on: "value", limit: 150, text: "≤ 150 ms" },
   { id: "transcript.worst-scroll-frame", label: "3,000-segment transcript: worst scroll frame", on: "value", limit: 32, text: "≤ 32 ms" },

@@ -1,23 +1,36 @@
 // How fast the review screens draw in the real window, printed as figures (no pass/fail):
 //   - the library at its full page of 100 calls (of an account with 400): from the list's data
-//     arriving to the cards being on screen, and per keystroke of local search;
+//     arriving to the cards being on screen, and per keystroke of local search: to the next
+//     frame (the typed character drawn), to the filtered list drawn, and the web process's CPU;
 //   - a two-hour call (3,000 transcript segments): expanding the transcript, rows in the
 //     document, and the longest frame while scrolling through it;
 //   - the chat at the service's piece rate: pieces received, renders and animation frames.
 //
-//   npx tsx bench/review-render.ts
+//   npx tsx bench/review-render.ts [runs] [label=app-binary ...]
+//
+// Given several app builds (say before=/tmp/zub-old after=build/debug/src/lib/zub), the runs
+// alternate between them against the same seeded service, so a busy machine weighs on each
+// alike, and a last table sets their medians side by side.
 
-import { startRig } from "../rig/app-rig.ts";
+import { appBinary, startRig } from "../rig/app-rig.ts";
 import { signInInBrowser } from "../rig/browser-sign-in.ts";
 import { demoAccount } from "../rig/call-rig.ts";
 import { startLocalService } from "../rig/local-service.ts";
 import { waitUntil } from "../rig/page.ts";
 import { tokenOf } from "../rig/transcription-session.ts";
 import { recordFigures } from "./figures.ts";
+import { CLOCK_TICKS_PER_SECOND, cpuTicks, processNamed } from "./process-stats.ts";
 
 const CALLS = 400;
 const SEGMENTS = 3000;
 const DAY = 86_400_000;
+
+const RUNS = Number(process.argv[2] ?? 1);
+const builds = process.argv.slice(3).map((given) => {
+  const [label, binary] = given.includes("=") ? given.split("=", 2) : [given, given];
+  return { label, binary };
+});
+if (builds.length === 0) builds.push({ label: "app", binary: appBinary });
 
 // The demo account (set up, with five calls) plus enough calls to fill the library's page.
 const service = await startLocalService({ seed: true });
@@ -70,127 +83,208 @@ for (let index = 0; index < CALLS - 6; index++) await seedCall(index, 5);
 const longCall = await seedCall(CALLS, SEGMENTS);
 console.log(`Seeded ${CALLS} calls in ${((performance.now() - seedStart) / 1000).toFixed(1)} s`);
 
-const app = await startRig({ env: { ZUB_SERVICE_URL: service.url }, args: [link] });
-const figures: string[] = [];
-try {
-  const session = app.session;
-  await session.setScriptTimeout(120_000);
-  await waitUntil(session, `document.querySelector('nav[aria-label="Main"]')`, "the main view", 30_000);
+// One run of every measure against one app build; figures by name, in milliseconds unless said.
+async function measure(binary: string): Promise<Record<string, number>> {
+  // Signed in through the app's own sign-in screen: it takes only links of a sign-in it started.
+  const app = await startRig({ env: { ZUB_SERVICE_URL: service.url }, signIn: demoAccount, binary: () => binary });
+  const figures: Record<string, number> = {};
+  try {
+    const session = app.session;
+    const webProcess = app.driver.child.pid ? processNamed(app.driver.child.pid, "WebKitWebProces") : undefined;
+    if (!webProcess) throw new Error("The app's web process was not found below the driver");
+    await session.setScriptTimeout(120_000);
+    await waitUntil(session, `document.querySelector('nav[aria-label="Main"]')`, "the main view", 60_000).catch(async (error: Error) => {
+      const shown = await session.execute<string>("return location.href + ': ' + document.body.innerText.slice(0, 300);");
+      throw new Error(`${error.message}; the page shows ${shown}`);
+    });
 
-  console.log("main view up");
-  // Library: the list request's end to 100 cards in the document.
-  const library = await session.executeAsync<{ fetchEnd: number; shown: number; start: number }>(
-    `const done = arguments[arguments.length - 1];
-     performance.clearResourceTimings();
-     const start = performance.now();
-     document.querySelector('nav[aria-label="Main"] a[href="/library"]').click();
-     const check = () => {
-       if (document.querySelectorAll("[data-call-id]").length >= 100) {
-         const shown = performance.now();
-         const entry = performance.getEntriesByType("resource").find((e) => e.name.includes("/api/calls?limit=100"));
-         done({ fetchEnd: entry ? entry.responseEnd : NaN, shown, start });
-       } else requestAnimationFrame(check);
-     };
-     check();`,
-  );
-  figures.push(`library: request end -> 100 cards on screen: ${(library.shown - library.fetchEnd).toFixed(1)} ms (click -> cards: ${(library.shown - library.start).toFixed(1)} ms)`);
-
-  console.log("library measured");
-  // Local search: each keystroke's synchronous render, then the frame it lands in.
-  const keystrokes = await session.executeAsync<number[]>(
-    `const done = arguments[arguments.length - 1];
-     const input = document.querySelector('input[type="search"]');
-     const setValue = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value").set;
-     const word = "globex call";
-     const times = [];
-     (async () => {
-       for (let i = 1; i <= word.length; i++) {
-         const start = performance.now();
-         setValue.call(input, word.slice(0, i));
-         input.dispatchEvent(new Event("input", { bubbles: true }));
-         await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve)));
-         times.push(performance.now() - start);
-       }
-       done(times);
-     })();`,
-  );
-  const sorted = [...keystrokes].sort((a, b) => a - b);
-  recordFigures("review-render", [{ id: "library.keystroke-worst", value: sorted.at(-1)!, unit: "ms" }]);
-  figures.push(
-    `library: local search per keystroke (to the next frame): median ${sorted[Math.floor(sorted.length / 2)].toFixed(1)} ms, worst ${sorted.at(-1)!.toFixed(1)} ms over ${sorted.length} keys`,
-  );
-
-  console.log("search measured");
-  // The long call: expand the transcript and scroll through it.
-  await session.execute(`history.pushState(null, "", "/call/${longCall}"); dispatchEvent(new PopStateEvent("popstate"));`);
-  await waitUntil(session, `[...document.querySelectorAll("button")].some((b) => b.textContent.startsWith("${SEGMENTS} segments"))`, "the long call", 30_000);
-  const transcript = await session.executeAsync<{ expandMs: number; rows: number; worstFrame: number; frames: number; error?: string }>(
-    `const done = arguments[arguments.length - 1];
-     const toggle = [...document.querySelectorAll("button")].find((b) => b.textContent.startsWith("${SEGMENTS} segments"));
-     const start = performance.now();
-     toggle.click();
-     requestAnimationFrame(() => setTimeout(() => measure().then(done, (error) => done({ error: String(error) }))));
-     async function measure() {
-       const expandMs = performance.now() - start;
-       const box = document.querySelector('[data-testid="transcript-expanded"]');
-       const rows = box.querySelectorAll("li").length;
-       let last = performance.now(), worstFrame = 0, frames = 0;
-       for (let top = 0; top < box.scrollHeight; top += 1500) {
-         box.scrollTop = top;
-         box.dispatchEvent(new Event("scroll"));
-         await new Promise((resolve) => requestAnimationFrame(resolve));
-         const now = performance.now();
-         worstFrame = Math.max(worstFrame, now - last);
-         last = now;
-         frames++;
-       }
-       return { expandMs, rows, worstFrame, frames };
-     }`,
-  );
-  if (transcript.error) throw new Error(`Measuring the transcript failed: ${transcript.error}`);
-  recordFigures("review-render", [
-    { id: "transcript.expand", value: transcript.expandMs, unit: "ms" },
-    { id: "transcript.worst-scroll-frame", value: transcript.worstFrame, unit: "ms" },
-  ]);
-  figures.push(
-    `detail: ${SEGMENTS}-segment transcript expanded in ${transcript.expandMs.toFixed(1)} ms with ${transcript.rows} rows in the document; ` +
-      `scrolling through it: worst frame ${transcript.worstFrame.toFixed(1)} ms over ${transcript.frames} frames`,
-  );
-
-  console.log("transcript measured");
-  // The chat at the service's own piece rate.
-  const chat = await session.executeAsync<{ pieces: number; renders: number; frames: number; chars: number }>(
-    `const done = arguments[arguments.length - 1];
-     document.querySelector('button[aria-label="Open AI chat"]').click();
-     const realFetch = window.fetch;
-     let pieces = 0;
-     window.fetch = async (...args) => {
-       const response = await realFetch(...args);
-       if (!String(args[0]).endsWith("/api/chat")) return response;
-       const counted = response.body.pipeThrough(new TransformStream({ transform(chunk, c) { pieces++; c.enqueue(chunk); } }));
-       return new Response(counted, { status: response.status, headers: response.headers });
-     };
-     let frames = 0, counting = true;
-     const tick = () => { frames++; if (counting) requestAnimationFrame(tick); };
-     setTimeout(() => {
-       const body = document.querySelector('[data-testid="chat-body"]');
-       let renders = 0;
-       const observer = new MutationObserver(() => { renders++; });
-       observer.observe(body, { subtree: true, childList: true, characterData: true });
-       requestAnimationFrame(tick);
-       [...document.querySelectorAll("button")].find((b) => b.textContent === "What should be the next step with this prospect?").click();
-       const wait = () => {
-         if (body.getAttribute("aria-busy") === "false" && body.querySelector('[data-testid^="assistant-"]')?.textContent) {
-           counting = false; observer.disconnect(); window.fetch = realFetch;
-           done({ pieces, renders, frames, chars: body.querySelector('[data-testid^="assistant-"]').textContent.length });
-         } else setTimeout(wait, 20);
+    // Library: the list request's end to 100 cards in the document.
+    const library = await session.executeAsync<{ fetchEnd: number; shown: number; start: number; skips: boolean }>(
+      `const done = arguments[arguments.length - 1];
+       performance.clearResourceTimings();
+       const start = performance.now();
+       document.querySelector('nav[aria-label="Main"] a[href="/library"]').click();
+       const check = () => {
+         if (document.querySelectorAll("[data-call-id]").length >= 100) {
+           const shown = performance.now();
+           const entry = performance.getEntriesByType("resource").find((e) => e.name.includes("/api/calls?limit=100"));
+           const card = document.querySelector("[data-call-id]");
+           done({ fetchEnd: entry ? entry.responseEnd : NaN, shown, start, skips: getComputedStyle(card).contentVisibility === "auto" });
+         } else requestAnimationFrame(check);
        };
-       wait();
-     }, 300);`,
-  );
-  figures.push(`chat: ${chat.pieces} pieces (${chat.chars} characters) drawn in ${chat.renders} renders over ${chat.frames} animation frames`);
+       check();`,
+    );
+    figures["library: request end -> 100 cards"] = library.shown - library.fetchEnd;
+    figures["library: cards skip paint off screen (1 = yes)"] = library.skips ? 1 : 0;
+
+    // Local search, one keystroke at a time as a quick typist would: "globex call" typed and
+    // erased twice. For each key: to the end of the next frame (the typed character drawn), and
+    // to the end of the frame that drew the list's last change. The web process's CPU is read
+    // around the whole run; the idle share, read over 5 s before it, is taken off.
+    const cpuMs = () => (cpuTicks(webProcess) * 1000) / CLOCK_TICKS_PER_SECOND;
+    const idleStart = cpuMs();
+    await new Promise((resolve) => setTimeout(resolve, 5000));
+    const idlePerMs = (cpuMs() - idleStart) / 5000;
+    const typingCpu = cpuMs();
+    const typingStart = performance.now();
+    const keys = await session.executeAsync<{ toFrame: number[]; toList: number[]; handler: number[] }>(
+      `const done = arguments[arguments.length - 1];
+       const input = document.querySelector('input[type="search"]');
+       const setValue = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value").set;
+       const word = "globex call";
+       const texts = [];
+       for (let round = 0; round < 2; round++) {
+         for (let i = 1; i <= word.length; i++) texts.push(word.slice(0, i));
+         for (let i = word.length - 1; i >= 0; i--) texts.push(word.slice(0, i));
+       }
+       let lastChange = 0;
+       const changes = new MutationObserver(() => { lastChange = performance.now(); });
+       changes.observe(document.querySelector("main") ?? document.body, { subtree: true, childList: true, characterData: true });
+       const frame = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve)));
+       const toFrame = [], toList = [], handler = [];
+       (async () => {
+         for (const text of texts) {
+           const start = performance.now();
+           setValue.call(input, text);
+           input.dispatchEvent(new Event("input", { bubbles: true }));
+           handler.push(performance.now() - start);
+           await frame();
+           let drawn = performance.now();
+           toFrame.push(drawn - start);
+           // Frames until one passes with no change to the page: the one before drew the list.
+           let seen = lastChange;
+           for (;;) {
+             await frame();
+             if (lastChange === seen) break;
+             seen = lastChange;
+             drawn = performance.now();
+           }
+           toList.push(drawn - start);
+         }
+         changes.disconnect();
+         done({ toFrame, toList, handler });
+       })();`,
+    );
+    const typingWall = performance.now() - typingStart;
+    const typingMs = cpuMs() - typingCpu;
+    figures["search: key's event handling (script), median"] = median(keys.handler);
+    figures["search: key -> next frame, median"] = median(keys.toFrame);
+    figures["search: key -> next frame, worst"] = Math.max(...keys.toFrame);
+    figures["search: key -> list drawn, median"] = median(keys.toList);
+    figures["search: key -> list drawn, worst"] = Math.max(...keys.toList);
+    figures["search: web CPU per key, idle taken off"] = (typingMs - idlePerMs * typingWall) / keys.toFrame.length;
+    figures["search: web CPU per key, gross"] = typingMs / keys.toFrame.length;
+    figures["library: web CPU idle, % of a core"] = idlePerMs * 100;
+
+    // The long call: expand the transcript and scroll through it.
+    await session.execute(`history.pushState(null, "", "/call/${longCall}"); dispatchEvent(new PopStateEvent("popstate"));`);
+    await waitUntil(session, `[...document.querySelectorAll("button")].some((b) => b.textContent.startsWith("${SEGMENTS} segments"))`, "the long call", 30_000);
+    const transcript = await session.executeAsync<{ expandMs: number; rows: number; worstFrame: number; frames: number; error?: string }>(
+      `const done = arguments[arguments.length - 1];
+       const toggle = [...document.querySelectorAll("button")].find((b) => b.textContent.startsWith("${SEGMENTS} segments"));
+       const start = performance.now();
+       toggle.click();
+       requestAnimationFrame(() => setTimeout(() => measure().then(done, (error) => done({ error: String(error) }))));
+       async function measure() {
+         const expandMs = performance.now() - start;
+         const box = document.querySelector('[data-testid="transcript-expanded"]');
+         const rows = box.querySelectorAll("li").length;
+         let last = performance.now(), worstFrame = 0, frames = 0;
+         for (let top = 0; top < box.scrollHeight; top += 1500) {
+           box.scrollTop = top;
+           box.dispatchEvent(new Event("scroll"));
+           await new Promise((resolve) => requestAnimationFrame(resolve));
+           const now = performance.now();
+           worstFrame = Math.max(worstFrame, now - last);
+           last = now;
+           frames++;
+         }
+         return { expandMs, rows, worstFrame, frames };
+       }`,
+    );
+    if (transcript.error) throw new Error(`Measuring the transcript failed: ${transcript.error}`);
+    figures[`transcript: ${SEGMENTS} segments expanded`] = transcript.expandMs;
+    figures["transcript: rows in the document (count)"] = transcript.rows;
+    figures["transcript: worst scroll frame"] = transcript.worstFrame;
+    figures["transcript: scroll frames (count)"] = transcript.frames;
+
+    // The chat at the service's own piece rate.
+    const chat = await session.executeAsync<{ pieces: number; renders: number; frames: number; chars: number }>(
+      `const done = arguments[arguments.length - 1];
+       document.querySelector('button[aria-label="Open AI chat"]').click();
+       const realFetch = window.fetch;
+       let pieces = 0;
+       window.fetch = async (...args) => {
+         const response = await realFetch(...args);
+         if (!String(args[0]).endsWith("/api/chat")) return response;
+         const counted = response.body.pipeThrough(new TransformStream({ transform(chunk, c) { pieces++; c.enqueue(chunk); } }));
+         return new Response(counted, { status: response.status, headers: response.headers });
+       };
+       let frames = 0, counting = true;
+       const tick = () => { frames++; if (counting) requestAnimationFrame(tick); };
+       setTimeout(() => {
+         const body = document.querySelector('[data-testid="chat-body"]');
+         let renders = 0;
+         const observer = new MutationObserver(() => { renders++; });
+         observer.observe(body, { subtree: true, childList: true, characterData: true });
+         requestAnimationFrame(tick);
+         [...document.querySelectorAll("button")].find((b) => b.textContent === "What should be the next step with this prospect?").click();
+         const wait = () => {
+           if (body.getAttribute("aria-busy") === "false" && body.querySelector('[data-testid^="assistant-"]')?.textContent) {
+             counting = false; observer.disconnect(); window.fetch = realFetch;
+             done({ pieces, renders, frames, chars: body.querySelector('[data-testid^="assistant-"]').textContent.length });
+           } else setTimeout(wait, 20);
+         };
+         wait();
+       }, 300);`,
+    );
+    figures["chat: pieces (count)"] = chat.pieces;
+    figures["chat: characters (count)"] = chat.chars;
+    figures["chat: renders (count)"] = chat.renders;
+    figures["chat: animation frames (count)"] = chat.frames;
+  } finally {
+    await app.close();
+  }
+  return figures;
+}
+
+function median(values: readonly number[]): number {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.floor(sorted.length / 2)];
+}
+
+const results = new Map<string, Array<Record<string, number>>>(builds.map(({ label }) => [label, []]));
+try {
+  for (let run = 1; run <= RUNS; run++) {
+    // Alternate which build goes first, so neither always meets the machine in the same state.
+    const order = run % 2 === 1 ? builds : [...builds].reverse();
+    for (const { label, binary } of order) {
+      const figures = await measure(binary);
+      results.get(label)!.push(figures);
+      console.log(`run ${run}, ${label}:`);
+      for (const [name, value] of Object.entries(figures)) console.log(`  ${name}: ${value.toFixed(1)}`);
+    }
+  }
 } finally {
-  await app.close();
   await service.close();
 }
-for (const line of figures) console.log(line);
+
+// Medians over the runs, one column per build (milliseconds unless the row says otherwise).
+const names = Object.keys(results.get(builds[0].label)![0]);
+const labels = builds.map(({ label }) => label);
+const width = Math.max(...names.map((name) => name.length));
+console.log(`\nmedians of ${RUNS} run(s), ms unless marked`);
+console.log(`${"".padEnd(width)}  ${labels.map((label) => label.padStart(10)).join("  ")}`);
+for (const name of names) {
+  const cells = labels.map((label) => median(results.get(label)!.map((figures) => figures[name])).toFixed(1).padStart(10));
+  console.log(`${name.padEnd(width)}  ${cells.join("  ")}`);
+}
+
+// The budget table reads the first build's medians (the one under test).
+const underTest = (name: string) => median(results.get(labels[0])!.map((figures) => figures[name]));
+recordFigures("review-render", [
+  { id: "library.keystroke-worst", value: underTest("search: key -> next frame, worst"), unit: "ms" },
+  { id: "library.keystroke-cpu", value: underTest("search: web CPU per key, idle taken off"), unit: "ms" },
+  { id: "transcript.expand", value: underTest(`transcript: ${SEGMENTS} segments expanded`), unit: "ms" },
+  { id: "transcript.worst-scroll-frame", value: underTest("transcript: worst scroll frame"), unit: "ms" },
+]);

@@ -1,18 +1,18 @@
 // The call library at "/library": pinned calls, tabs with badges, day groups, local and AI search.
-import { useCallback, useMemo, useState } from "react";
+import { startTransition, useCallback, useMemo, useState } from "react";
 import { useNavigate } from "react-router-dom";
 import { useTranslation } from "react-i18next";
-import { CheckCircle, ChevronDown, ChevronRight, Clock, Phone, Pin, Plus, RefreshCw, Target } from "lucide-react";
+import { CheckCircle, Clock, Phone, Plus, RefreshCw, Target } from "lucide-react";
 import clsx from "clsx";
 import { useNow } from "../common/use-now";
 import { fixedEnglish } from "../i18n/fixed-english";
 import { useUiLanguage } from "../i18n/use-ui-language";
-import { libraryTotals, tabBadges, visibleList, groupByDay, splitPinned, type CallListItem, type FilterTab } from "./call-list";
+import { badgesOf, filterIndexed, groupByDay, indexCalls, libraryTotals, splitPinned, type CallListItem, type FilterTab } from "./call-list";
 import { LIBRARY_PAGE_SIZE, useCallList, useCallSearch, useDeleteCall } from "./call-queries";
 import { usePinnedCalls } from "./pinned-calls";
 import { useDebouncedValue } from "./use-debounced-value";
 import { LibrarySearchBox } from "./LibrarySearchBox";
-import { GroupCallCard, PinnedCallCard } from "./LibraryCallCard";
+import { LibraryCallList } from "./LibraryCallList";
 import { DeleteCallDialog } from "./DeleteCallDialog";
 import { reviewText } from "./review-texts";
 
@@ -30,6 +30,18 @@ export function CallLibraryScreen() {
   const language = useUiLanguage();
   const navigate = useNavigate();
   const [search, setSearch] = useState("");
+  // The box shows each keystroke at once; the list follows in a render that a further
+  // keystroke may interrupt, so typing never waits for the cards. The clear button empties
+  // both at once: the whole list is back in the same frame as the empty box.
+  const [listSearch, setListSearch] = useState("");
+  const typeSearch = useCallback((text: string) => {
+    setSearch(text);
+    startTransition(() => setListSearch(text));
+  }, []);
+  const clearSearch = useCallback(() => {
+    setSearch("");
+    setListSearch("");
+  }, []);
   const [aiSearch, setAiSearch] = useState(false);
   const [tab, setTab] = useState<FilterTab>("all");
   const [deleteTarget, setDeleteTarget] = useState<CallListItem | null>(null);
@@ -41,26 +53,28 @@ export function CallLibraryScreen() {
   const searchQuery = useCallSearch(debouncedQuery, aiSearch);
   const deletion = useDeleteCall();
   const calls = useMemo(() => list.data ?? [], [list.data]);
+  const indexed = useMemo(() => indexCalls(calls, pinned), [calls, pinned]);
 
-  // "now" moves once a minute and with each loaded list, so relative times and the week rule
-  // keep up with a page left open, yet stay put while the user types.
+  // "now" moves once a minute and with each loaded list, so the week rule and the day groups
+  // keep up with a page left open, yet stay put while the user types. The cards' relative
+  // times follow a clock of their own.
   const loadedAt = list.dataUpdatedAt;
   const clock = useNow();
   const now = useMemo(() => new Date(Math.max(clock.getTime(), loadedAt)), [clock, loadedAt]);
+  const badges = useMemo(() => badgesOf(indexed, now), [indexed, now]);
   const view = useMemo(() => {
-    const items = visibleList({
-      calls,
+    const items = filterIndexed(indexed, {
       pinned,
       tab,
-      searchText: search,
+      searchText: listSearch,
       aiSearch,
       debouncedQuery,
       searchResult: searchQuery.data,
       now,
     });
     const { pinned: pinnedItems, rest } = splitPinned(items);
-    return { now, items, pinnedItems, groups: groupByDay(rest, now), badges: tabBadges(calls, now) };
-  }, [now, calls, pinned, tab, search, aiSearch, debouncedQuery, searchQuery.data]);
+    return { items, pinnedItems, groups: groupByDay(rest, now) };
+  }, [now, indexed, pinned, tab, listSearch, aiSearch, debouncedQuery, searchQuery.data]);
 
   const totals = libraryTotals(calls);
   const firstLoad = list.isPending;
@@ -77,13 +91,16 @@ export function CallLibraryScreen() {
     });
   };
 
-  const toggleGroup = (group: string) =>
-    setClosedGroups((current) => {
-      const next = new Set(current);
-      if (next.has(group)) next.delete(group);
-      else next.add(group);
-      return next;
-    });
+  const toggleGroup = useCallback(
+    (group: string) =>
+      setClosedGroups((current) => {
+        const next = new Set(current);
+        if (next.has(group)) next.delete(group);
+        else next.add(group);
+        return next;
+      }),
+    [],
+  );
 
   return (
     <div className="mx-auto flex w-full max-w-5xl flex-col gap-5 px-8 py-8">
@@ -120,7 +137,8 @@ export function CallLibraryScreen() {
         placeholder={t("search.placeholder")}
         searching={searching}
         aiSearch={aiSearch}
-        onChange={setSearch}
+        onChange={typeSearch}
+        onClear={clearSearch}
         onToggleAi={() => setAiSearch((on) => !on)}
       />
 
@@ -144,7 +162,7 @@ export function CallLibraryScreen() {
                 tab === id ? "bg-primary-foreground/20" : "bg-muted text-foreground",
               )}
             >
-              {view.badges[id]}
+              {badges[id]}
             </span>
           </button>
         ))}
@@ -166,47 +184,17 @@ export function CallLibraryScreen() {
           ))}
         </ul>
       ) : view.items.length === 0 ? (
-        <EmptyState filtered={search !== ""} onRecord={newCall} />
+        <EmptyState filtered={listSearch !== ""} onRecord={newCall} />
       ) : (
-        <div className="flex flex-col gap-6" data-testid="call-list">
-          {view.pinnedItems.length > 0 && (
-            <section>
-              <h2 className="mb-2 flex items-center gap-2 text-sm font-semibold text-muted-foreground">
-                <Pin className="h-4 w-4" aria-hidden />
-                {fixedEnglish(`Pinned (${view.pinnedItems.length})`)}
-              </h2>
-              <ul className="flex flex-col gap-2">
-                {view.pinnedItems.map((item) => (
-                  <PinnedCallCard key={item.id} item={item} now={view.now} onOpen={open} onTogglePin={toggle} onDelete={setDeleteTarget} />
-                ))}
-              </ul>
-            </section>
-          )}
-          {view.groups.map(({ group, items }) => {
-            const isOpen = !closedGroups.has(group);
-            const Chevron = isOpen ? ChevronDown : ChevronRight;
-            return (
-              <section key={group}>
-                <button
-                  type="button"
-                  aria-expanded={isOpen}
-                  onClick={() => toggleGroup(group)}
-                  className="mb-2 flex items-center gap-1 text-sm font-semibold text-muted-foreground hover:text-foreground"
-                >
-                  <Chevron className="h-4 w-4" aria-hidden />
-                  {group} <span className="font-normal">({items.length})</span>
-                </button>
-                {isOpen && (
-                  <ul className="flex flex-col gap-2">
-                    {items.map((item) => (
-                      <GroupCallCard key={item.id} item={item} now={view.now} onOpen={open} onTogglePin={toggle} onDelete={setDeleteTarget} />
-                    ))}
-                  </ul>
-                )}
-              </section>
-            );
-          })}
-        </div>
+        <LibraryCallList
+          pinnedItems={view.pinnedItems}
+          groups={view.groups}
+          closedGroups={closedGroups}
+          onToggleGroup={toggleGroup}
+          onOpen={open}
+          onTogglePin={toggle}
+          onDelete={setDeleteTarget}
+        />
       )}
 
       <DeleteCallDialog

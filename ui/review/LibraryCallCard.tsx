@@ -3,15 +3,14 @@ import { memo, type MouseEvent } from "react";
 import { ArrowDown, ArrowUp, Phone, Pin, PinOff, Sparkles, Trash2 } from "lucide-react";
 import clsx from "clsx";
 import { formatDuration } from "../common/format-duration";
-import { formatRelativeTime } from "../common/format-relative-time";
 import { fixedEnglish } from "../i18n/fixed-english";
 import { useUiLanguage } from "../i18n/use-ui-language";
 import { healthBand, type CallListItem } from "./call-list";
+import { RelativeTime } from "./RelativeTime";
 import { reviewText } from "./review-texts";
 
 export interface CallCardProps {
   item: CallListItem;
-  now: Date;
   onOpen(id: string): void;
   onTogglePin(id: string): void;
   onDelete(item: CallListItem): void;
@@ -24,8 +23,8 @@ const BADGE = {
   poor: "bg-red-500/15 text-red-700 dark:text-red-400",
 } as const;
 
-function when(item: CallListItem, now: Date): string {
-  return item.date ? formatRelativeTime(item.date, now) : "—";
+function When({ item }: { item: CallListItem }) {
+  return item.date ? <RelativeTime date={item.date} /> : "—";
 }
 
 function HoverActions({ item, onTogglePin, onDelete }: Pick<CallCardProps, "item" | "onTogglePin" | "onDelete">) {
@@ -71,11 +70,11 @@ function cardProps(item: CallListItem, onOpen: (id: string) => void) {
   };
 }
 
-function PinnedCard({ item, now, onOpen, onTogglePin, onDelete }: CallCardProps) {
+function PinnedCard({ item, onOpen, onTogglePin, onDelete }: CallCardProps) {
   return (
     <li
       {...cardProps(item, onOpen)}
-      className="group relative flex cursor-pointer items-center gap-3 overflow-hidden rounded-xl border border-border bg-card py-3 pr-3 pl-5 transition-colors hover:border-primary/40 focus-visible:ring-2 focus-visible:ring-ring focus-visible:outline-none"
+      className="library-card group relative flex cursor-pointer items-center gap-3 overflow-hidden rounded-xl border border-border bg-card py-3 pr-3 pl-5 transition-colors hover:border-primary/40 focus-visible:ring-2 focus-visible:ring-ring focus-visible:outline-none"
     >
       <span className={clsx("absolute inset-y-0 left-0 w-1", BAR[healthBand(item.health)])} aria-hidden />
       <Phone className="h-4 w-4 shrink-0 text-muted-foreground" aria-hidden />
@@ -83,7 +82,7 @@ function PinnedCard({ item, now, onOpen, onTogglePin, onDelete }: CallCardProps)
         <p className="truncate text-sm font-medium">{item.title}</p>
         <p className="truncate text-xs text-muted-foreground">{item.summary}</p>
         <p className="mt-1 text-xs text-muted-foreground">
-          {when(item, now)} · {formatDuration(item.duration)}
+          <When item={item} /> · {formatDuration(item.duration)}
           {item.actionItems > 0 && (
             <>
               {" · "}
@@ -97,14 +96,14 @@ function PinnedCard({ item, now, onOpen, onTogglePin, onDelete }: CallCardProps)
   );
 }
 
-function GroupCard({ item, now, onOpen, onTogglePin, onDelete }: CallCardProps) {
+function GroupCard({ item, onOpen, onTogglePin, onDelete }: CallCardProps) {
   const language = useUiLanguage();
   const band = healthBand(item.health);
   const Arrow = item.healthTrend === "up" ? ArrowUp : ArrowDown;
   return (
     <li
       {...cardProps(item, onOpen)}
-      className="group flex cursor-pointer items-center gap-3 rounded-xl border border-border bg-card p-3 transition-colors hover:border-primary/40 focus-visible:ring-2 focus-visible:ring-ring focus-visible:outline-none"
+      className="library-card group flex cursor-pointer items-center gap-3 rounded-xl border border-border bg-card p-3 transition-colors hover:border-primary/40 focus-visible:ring-2 focus-visible:ring-ring focus-visible:outline-none"
     >
       <div className="flex h-9 w-9 shrink-0 items-center justify-center rounded-lg bg-primary/10 text-primary">
         <Phone className="h-4 w-4" aria-hidden />
@@ -129,7 +128,7 @@ function GroupCard({ item, now, onOpen, onTogglePin, onDelete }: CallCardProps) 
         </div>
         <p className="truncate text-xs text-muted-foreground">{item.summary}</p>
         <p className="mt-1 text-xs text-muted-foreground">
-          {when(item, now)} · {formatDuration(item.duration)} · {fixedEnglish(`Goals: ${item.goalsAchieved}/${item.goalsTotal}`)}
+          <When item={item} /> · {formatDuration(item.duration)} · {fixedEnglish(`Goals: ${item.goalsAchieved}/${item.goalsTotal}`)}
           {item.actionItems > 0 && (
             <>
               {" · "}
@@ -143,15 +142,14 @@ function GroupCard({ item, now, onOpen, onTogglePin, onDelete }: CallCardProps) 
   );
 }
 
-// The list is derived afresh on every keystroke; a card whose shown values did not change is
-// not drawn again, so typing costs only the cards that come and go.
+// A card whose shown values did not change is not drawn again, so filtering costs only the
+// cards that come and go. Items of the loaded list keep their identity; AI results are new
+// objects with each answer, hence the field comparison.
 function sameCard(before: CallCardProps, after: CallCardProps): boolean {
+  if (before.onOpen !== after.onOpen || before.onTogglePin !== after.onTogglePin || before.onDelete !== after.onDelete) return false;
+  if (before.item === after.item) return true;
   const keys = Object.keys(after.item) as Array<keyof CallListItem>;
   return (
-    before.now === after.now &&
-    before.onOpen === after.onOpen &&
-    before.onTogglePin === after.onTogglePin &&
-    before.onDelete === after.onDelete &&
     keys.length === Object.keys(before.item).length &&
     keys.every((key) => (key === "date" ? before.item.date?.getTime() === after.item.date?.getTime() : before.item[key] === after.item[key]))
   );

@@ -12,10 +12,11 @@ export interface LibrarySearchBoxProps {
   searching: boolean;
   aiSearch: boolean;
   onChange(value: string): void;
+  onClear(): void;
   onToggleAi(): void;
 }
 
-export function LibrarySearchBox({ value, placeholder, searching, aiSearch, onChange, onToggleAi }: LibrarySearchBoxProps) {
+export function LibrarySearchBox({ value, placeholder, searching, aiSearch, onChange, onClear, onToggleAi }: LibrarySearchBoxProps) {
   const language = useUiLanguage();
   const [focused, setFocused] = useState(false);
   return (
@@ -40,7 +41,7 @@ export function LibrarySearchBox({ value, placeholder, searching, aiSearch, onCh
         <Loader2 className="h-4 w-4 animate-spin text-muted-foreground" aria-label={reviewText(language, "searching")} />
       ) : (
         value !== "" && (
-          <button type="button" aria-label={reviewText(language, "clearSearch")} onClick={() => onChange("")} className="rounded p-0.5 text-muted-foreground hover:text-foreground">
+          <button type="button" aria-label={reviewText(language, "clearSearch")} onClick={onClear} className="rounded p-0.5 text-muted-foreground hover:text-foreground">
             <X className="h-4 w-4" />
           </button>
         )

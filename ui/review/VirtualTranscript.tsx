@@ -1,9 +1,13 @@
 // The expanded transcript of a long call: only the blocks of rows near the visible part of the
 // scroll box are in the document, so a two-hour call scrolls as smoothly as a short one.
-import { useCallback, useLayoutEffect, useMemo, useRef, useState } from "react";
+//
+// Scrolling and measuring never force a layout of their own: block heights come from one
+// ResizeObserver for every block (and the box), the scroll position lives in a ref, and React
+// renders again only when the drawn blocks or the space around them change.
+import { memo, useCallback, useEffect, useMemo, useRef, useState } from "react";
 import type { TranscriptEntry } from "../api/call-types";
 import { formatDuration } from "../common/format-duration";
-import { blockWindow } from "./block-window";
+import { blockWindow, sameBlockWindow, type BlockWindow } from "./block-window";
 import { segmentSeconds } from "./lead-qualification";
 
 const BLOCK_ROWS = 40;
@@ -21,61 +25,104 @@ export function TranscriptRow({ segment }: { segment: TranscriptEntry }) {
   );
 }
 
+const TranscriptBlock = memo(function TranscriptBlock({
+  segments,
+  block,
+  observe,
+}: {
+  segments: readonly TranscriptEntry[];
+  block: number;
+  observe(element: HTMLElement | null): (() => void) | undefined;
+}) {
+  const rows = segments.slice(block * BLOCK_ROWS, (block + 1) * BLOCK_ROWS);
+  return (
+    <ol ref={observe} data-block={block}>
+      {rows.map((segment, index) => (
+        <TranscriptRow key={segment.id ?? `${block}-${index}`} segment={segment} />
+      ))}
+    </ol>
+  );
+});
+
+function estimatedHeights(count: number): number[] {
+  return Array.from({ length: Math.ceil(count / BLOCK_ROWS) }, (_, block) =>
+    Math.min(BLOCK_ROWS, count - block * BLOCK_ROWS) * ESTIMATED_ROW_PX,
+  );
+}
+
+function borderBoxHeight(entry: ResizeObserverEntry): number {
+  const box = entry.borderBoxSize?.[0];
+  return box ? box.blockSize : (entry.target as HTMLElement).offsetHeight;
+}
+
 export function VirtualTranscript({ segments, height }: { segments: readonly TranscriptEntry[]; height: number }) {
   const box = useRef<HTMLDivElement>(null);
-  const blockCount = Math.ceil(segments.length / BLOCK_ROWS);
-  const [measured, setMeasured] = useState<Record<number, number>>({});
-  const [scrollTop, setScrollTop] = useState(0);
-  const [viewport, setViewport] = useState(height);
+  const heights = useMemo(() => estimatedHeights(segments.length), [segments.length]);
+  const scrollTop = useRef(0);
+  const viewport = useRef(height);
+  const [view, setView] = useState<BlockWindow>(() => blockWindow(heights, 0, height, OVERSCAN_PX));
 
-  const heights = useMemo(
-    () =>
-      Array.from({ length: blockCount }, (_, block) => {
-        const rows = Math.min(BLOCK_ROWS, segments.length - block * BLOCK_ROWS);
-        return measured[block] ?? rows * ESTIMATED_ROW_PX;
-      }),
-    [blockCount, measured, segments.length],
-  );
-  const view = blockWindow(heights, scrollTop, viewport, OVERSCAN_PX);
+  const update = useCallback(() => {
+    const next = blockWindow(heights, scrollTop.current, viewport.current, OVERSCAN_PX);
+    setView((current) => (sameBlockWindow(current, next) ? current : next));
+  }, [heights]);
+  useEffect(update, [update]);
 
-  useLayoutEffect(() => {
-    if (box.current?.clientHeight) setViewport(box.current.clientHeight);
-  }, []);
+  const observer = useMemo(() => {
+    if (typeof ResizeObserver === "undefined") return undefined;
+    return new ResizeObserver((entries) => {
+      let changed = false;
+      for (const entry of entries) {
+        const element = entry.target as HTMLElement;
+        const px = borderBoxHeight(entry);
+        if (element === box.current) {
+          if (px > 0 && px !== viewport.current) {
+            viewport.current = px;
+            changed = true;
+          }
+          continue;
+        }
+        const block = Number(element.dataset.block);
+        if (px > 0 && heights[block] !== undefined && heights[block] !== px) {
+          heights[block] = px;
+          changed = true;
+        }
+      }
+      if (changed) update();
+    });
+  }, [heights, update]);
+  useEffect(() => () => observer?.disconnect(), [observer]);
 
-  const observers = useRef(new Map<number, ResizeObserver>());
-  const measure = useCallback((block: number, element: HTMLElement | null) => {
-    observers.current.get(block)?.disconnect();
-    observers.current.delete(block);
-    if (!element) return;
-    const note = () => {
-      const px = element.offsetHeight;
-      if (px > 0) setMeasured((current) => (current[block] === px ? current : { ...current, [block]: px }));
-    };
-    note();
-    if (typeof ResizeObserver !== "undefined") {
-      const observer = new ResizeObserver(note);
+  const observe = useCallback(
+    (element: HTMLElement | null) => {
+      if (!element || !observer) return undefined;
       observer.observe(element);
-      observers.current.set(block, observer);
-    }
-  }, []);
+      return () => observer.unobserve(element);
+    },
+    [observer],
+  );
+
+  const observeBox = useCallback(
+    (element: HTMLDivElement | null) => {
+      box.current = element;
+      return observe(element);
+    },
+    [observe],
+  );
 
   const blocks = [];
-  for (let block = view.first; block <= view.last && block < blockCount; block++) {
-    const rows = segments.slice(block * BLOCK_ROWS, (block + 1) * BLOCK_ROWS);
-    blocks.push(
-      <ol key={block} ref={(element) => measure(block, element)}>
-        {rows.map((segment, index) => (
-          <TranscriptRow key={segment.id ?? `${block}-${index}`} segment={segment} />
-        ))}
-      </ol>,
-    );
+  for (let block = view.first; block <= view.last && block < heights.length; block++) {
+    blocks.push(<TranscriptBlock key={block} segments={segments} block={block} observe={observe} />);
   }
 
   return (
     <div
-      ref={box}
+      ref={observeBox}
       data-testid="transcript-expanded"
-      onScroll={(event) => setScrollTop(event.currentTarget.scrollTop)}
+      onScroll={(event) => {
+        scrollTop.current = event.currentTarget.scrollTop;
+        update();
+      }}
       className="scrollbar-thin overflow-y-auto pr-2"
       style={{ maxHeight: height }}
     >

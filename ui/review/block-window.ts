@@ -41,3 +41,7 @@ export function blockWindow(
   for (let index = first; index <= last; index++) drawn += heights[index] ?? 0;
   return { first, last, before, after: Math.max(0, total - before - drawn) };
 }
+
+export function sameBlockWindow(a: BlockWindow, b: BlockWindow): boolean {
+  return a.first === b.first && a.last === b.last && a.before === b.before && a.after === b.after;
+}

@@ -73,8 +73,24 @@ const TAB_RULES: Record<FilterTab, (item: CallListItem, now: Date) => boolean> =
   week: inLastWeek,
 };
 
-export interface VisibleListInput {
-  calls: readonly CallRecord[];
+/**
+ * A loaded call as the library shows and searches it. The lower-cased texts are made once per
+ * loaded list, so a keystroke in the search box only compares strings.
+ */
+export interface IndexedCall {
+  item: CallListItem;
+  title: string;
+  summary: string;
+}
+
+export function indexCalls(calls: readonly CallRecord[], pinned: ReadonlySet<string>): IndexedCall[] {
+  return calls.map((call) => {
+    const item = toListItem(call, pinned);
+    return { item, title: item.title.toLowerCase(), summary: item.summary.toLowerCase() };
+  });
+}
+
+export interface ListFilter {
   pinned: ReadonlySet<string>;
   tab: FilterTab;
   searchText: string;
@@ -85,30 +101,43 @@ export interface VisibleListInput {
   now: Date;
 }
 
-export function visibleList(input: VisibleListInput): CallListItem[] {
-  const { pinned, searchResult } = input;
-  if (input.aiSearch && input.debouncedQuery.trim() !== "" && searchResult) {
+export interface VisibleListInput extends ListFilter {
+  calls: readonly CallRecord[];
+}
+
+/** The visible list out of calls indexed once with `indexCalls`. */
+export function filterIndexed(indexed: readonly IndexedCall[], filter: ListFilter): CallListItem[] {
+  const { pinned, searchResult } = filter;
+  if (filter.aiSearch && filter.debouncedQuery.trim() !== "" && searchResult) {
     return searchResult.calls.map((call, index) => ({
       ...toListItem(call, pinned),
       aiScore: searchResult.scores[index],
       aiReason: searchResult.reasons[index],
     }));
   }
-  const rule = TAB_RULES[input.tab];
-  let items = input.calls.map((call) => toListItem(call, pinned)).filter((item) => rule(item, input.now));
-  const needle = input.searchText.toLowerCase();
-  if (!input.aiSearch && needle !== "") {
-    items = items.filter(
-      (item) => item.title.toLowerCase().includes(needle) || item.summary.toLowerCase().includes(needle),
-    );
+  const rule = TAB_RULES[filter.tab];
+  const needle = filter.aiSearch ? "" : filter.searchText.toLowerCase();
+  const items: CallListItem[] = [];
+  for (const entry of indexed) {
+    if (!rule(entry.item, filter.now)) continue;
+    if (needle !== "" && !entry.title.includes(needle) && !entry.summary.includes(needle)) continue;
+    items.push(entry.item);
   }
   return items;
 }
 
+export function visibleList(input: VisibleListInput): CallListItem[] {
+  return filterIndexed(indexCalls(input.calls, input.pinned), input);
+}
+
 export function tabBadges(calls: readonly CallRecord[], now: Date): Record<FilterTab, number> {
-  const items = calls.map((call) => toListItem(call, new Set()));
-  const count = (tab: FilterTab) => items.filter((item) => TAB_RULES[tab](item, now)).length;
-  return { all: items.length, actions: count("actions"), review: count("review"), week: count("week") };
+  return badgesOf(indexCalls(calls, new Set()), now);
+}
+
+/** The tab badges over every indexed call, whatever the search. */
+export function badgesOf(indexed: readonly IndexedCall[], now: Date): Record<FilterTab, number> {
+  const count = (tab: FilterTab) => indexed.filter(({ item }) => TAB_RULES[tab](item, now)).length;
+  return { all: indexed.length, actions: count("actions"), review: count("review"), week: count("week") };
 }
 
 export type DayGroup = "Today" | "Yesterday" | "This Week" | "Earlier";

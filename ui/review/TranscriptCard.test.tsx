@@ -1,0 +1,53 @@
+import { fireEvent, render, screen, within } from "@testing-library/react";
+import { I18nextProvider } from "react-i18next";
+import { englishI18n } from "../shell/testing/shell-texts";
+import type { TranscriptEntry } from "../api/call-types";
+import { TranscriptCard } from "./TranscriptCard";
+
+// A two-hour call: 3,000 rows, one every 2.4 s.
+const segments: TranscriptEntry[] = Array.from({ length: 3000 }, (_, i) => ({
+  id: `s${i}`,
+  text: `line ${i}`,
+  speaker: `spk_${i % 2}`,
+  isFinal: true,
+  confidence: 0.9,
+  timestamp: i * 2400,
+}));
+
+function expand() {
+  render(
+    <I18nextProvider i18n={englishI18n()}>
+      <TranscriptCard segments={segments} />
+    </I18nextProvider>,
+  );
+  fireEvent.click(screen.getByRole("button", { name: /3000 segments/ }));
+  return screen.getByTestId("transcript-expanded");
+}
+
+const shownLines = (box: HTMLElement) => within(box).getAllByRole("listitem").map((row) => row.lastChild!.textContent);
+
+describe("the expanded transcript of a long call", () => {
+  // Without layout every block keeps its estimate: 40 rows of 28 px, so the 560 px box plus
+  // 600 px of overscan draws the first two blocks.
+  it("puts only the rows near the visible part in the document", () => {
+    const lines = shownLines(expand());
+    expect(lines).toHaveLength(80);
+    expect(lines[0]).toBe("line 0");
+    expect(lines.at(-1)).toBe("line 79");
+  });
+
+  it("follows the box as it scrolls down and back up", () => {
+    const box = expand();
+    for (const [scrollTop, line] of [
+      [40_000, "line 1428"],
+      [3000 * 28, "line 2999"],
+      [0, "line 0"],
+    ] as const) {
+      box.scrollTop = scrollTop;
+      fireEvent.scroll(box);
+      const lines = shownLines(box);
+      expect(lines).toContain(line);
+      expect(lines.length).toBeLessThanOrEqual(160);
+    }
+  });
+});
