@@ -3,6 +3,7 @@
 import * as Dialog from "@radix-ui/react-dialog";
 import { useSyncExternalStore } from "react";
 import { useTranslation } from "react-i18next";
+import { leaveForSignOut } from "../common/leave-guard";
 import { useAuthSession } from "./auth-context";
 
 export function SwitchAccountDialog() {
@@ -31,7 +32,8 @@ export function SwitchAccountDialog() {
             </button>
             <button
               type="button"
-              onClick={() => session.confirmAccountSwitch()}
+              // Switching signs the current account out: a call screen with something to lose asks first.
+              onClick={() => leaveForSignOut(() => session.confirmAccountSwitch())}
               className="rounded-lg bg-primary px-4 py-2 text-sm font-medium text-primary-foreground hover:brightness-105"
             >
               {t("accountSwitch.confirm")}

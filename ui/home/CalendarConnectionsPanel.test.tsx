@@ -2,42 +2,29 @@ import { act, fireEvent, render, screen, within } from "@testing-library/react";
 import { QueryClientProvider } from "@tanstack/react-query";
 import { I18nextProvider } from "react-i18next";
 import type { CalendarConnection } from "../api/calendar";
-import { authTokens } from "../auth/token-store";
-import { startLoopbackServer, type LoopbackServer, type Reply } from "../common/testing/loopback-server";
+import type { Reply } from "../common/testing/loopback-server";
 import { createQueryClient } from "../shell/query-client";
-import { installFakeBridge, type FakeBridge } from "../shell/testing/fake-bridge";
+import { signedInService } from "../shell/testing/signed-in-service";
 import { englishI18n } from "../shell/testing/shell-texts";
 import { CalendarConnectionsPanel } from "./CalendarConnectionsPanel";
 
-let server: LoopbackServer;
-let host: FakeBridge;
 let connections: CalendarConnection[];
 let connectReply: () => Promise<Reply>;
 let disconnectReply: Reply;
 
-beforeAll(async () => {
-  server = await startLoopbackServer();
-});
-afterAll(() => server.close());
+const service = signedInService();
 
-beforeEach(async () => {
-  server.requests.length = 0;
+beforeEach(() => {
   connections = [{ provider: "google", email: "ana@work.com" }];
   connectReply = async () => ({ body: { authUrl: "https://consent.example/ms" } });
   disconnectReply = { body: { success: true } };
-  server.respond((request) => {
+  service.server.respond((request) => {
     if (request.url === "/api/calendar/status") return { body: { connections } };
     if (request.url === "/api/calendar/connect") return connectReply();
     if (request.url.startsWith("/api/calendar/disconnect")) return disconnectReply;
     return { status: 404, body: { error: "Not found" } };
   });
-  host = installFakeBridge({ serviceUrl: server.url });
-  await authTokens.save("tok");
   vi.spyOn(console, "error").mockImplementation(() => {});
-});
-afterEach(async () => {
-  await authTokens.clear();
-  host.uninstall();
 });
 
 function renderPanel() {
@@ -64,9 +51,9 @@ describe("CalendarConnectionsPanel", () => {
 
     fireEvent.click(within(row("microsoft")).getByRole("button", { name: "Connect" }));
     expect(await within(row("microsoft")).findByText("Complete in browser…")).toBeInTheDocument();
-    await vi.waitFor(() => expect(host.calls.some((c) => c.command === "plugin:opener|open_url")).toBe(true));
-    expect(host.calls.find((c) => c.command === "plugin:opener|open_url")?.args).toEqual({ url: "https://consent.example/ms" });
-    expect(JSON.parse(server.requests.find((r) => r.url === "/api/calendar/connect")!.body)).toEqual({ provider: "microsoft" });
+    await vi.waitFor(() => expect(service.host.calls.some((c) => c.command === "plugin:opener|open_url")).toBe(true));
+    expect(service.host.calls.find((c) => c.command === "plugin:opener|open_url")?.args).toEqual({ url: "https://consent.example/ms" });
+    expect(JSON.parse(service.server.requests.find((r) => r.url === "/api/calendar/connect")!.body)).toEqual({ provider: "microsoft" });
 
     // The deep link marks the calendar entries stale; the fresh status ends the wait.
     connections = [...connections, { provider: "microsoft", email: "ana@outlook.com" }];
@@ -83,12 +70,12 @@ describe("CalendarConnectionsPanel", () => {
     fireEvent.click(await within(row("google")).findByRole("button", { name: "Connect" }));
     expect(await within(row("google")).findByText("Complete in browser…")).toBeInTheDocument();
     expect(within(row("microsoft")).getByRole("button", { name: "Connect" })).toBeDisabled();
-    await vi.waitFor(() => expect(server.requests.some((r) => r.url === "/api/calendar/connect")).toBe(true));
+    await vi.waitFor(() => expect(service.server.requests.some((r) => r.url === "/api/calendar/connect")).toBe(true));
 
     answer({ status: 500, body: { error: "Provider unavailable" } });
     expect(await within(row("google")).findByRole("button", { name: "Connect" })).toBeEnabled();
     expect(within(row("microsoft")).getByRole("button", { name: "Connect" })).toBeEnabled();
-    expect(host.calls.some((c) => c.command === "plugin:opener|open_url")).toBe(false);
+    expect(service.host.calls.some((c) => c.command === "plugin:opener|open_url")).toBe(false);
   });
 
   it.each([
@@ -100,8 +87,8 @@ describe("CalendarConnectionsPanel", () => {
     disconnectReply = reply;
     connections = after;
     fireEvent.click(disconnectButton);
-    await vi.waitFor(() => expect(server.requests.some((r) => r.method === "DELETE")).toBe(true));
-    expect(server.requests.find((r) => r.method === "DELETE")!.url).toBe("/api/calendar/disconnect?provider=google");
+    await vi.waitFor(() => expect(service.server.requests.some((r) => r.method === "DELETE")).toBe(true));
+    expect(service.server.requests.find((r) => r.method === "DELETE")!.url).toBe("/api/calendar/disconnect?provider=google");
     expect(await within(row("google")).findByRole("button", { name: button })).toBeEnabled();
   });
 });

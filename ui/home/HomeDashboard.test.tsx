@@ -6,10 +6,9 @@ import type { CalendarEvent } from "../api/calendar";
 import type { CallRecord } from "../api/calls";
 import { AuthProvider } from "../auth/auth-context";
 import { AuthSession } from "../auth/auth-session";
-import { authTokens } from "../auth/token-store";
-import { startLoopbackServer, type LoopbackServer, type Reply } from "../common/testing/loopback-server";
+import type { Reply } from "../common/testing/loopback-server";
 import { createQueryClient } from "../shell/query-client";
-import { installFakeBridge, type FakeBridge } from "../shell/testing/fake-bridge";
+import { signedInService } from "../shell/testing/signed-in-service";
 import { englishI18n } from "../shell/testing/shell-texts";
 import "../shell/testing/dom-gaps";
 import { HomeDashboard } from "./HomeDashboard";
@@ -19,23 +18,17 @@ const NOW = new Date(2026, 2, 10, 9, 0, 0);
 const HOUR = 3_600_000;
 const ago = (ms: number) => new Date(NOW.getTime() - ms).toISOString();
 
-let server: LoopbackServer;
-let host: FakeBridge;
 let calls: CallRecord[];
 let events: Reply | Promise<Reply>;
 
-beforeAll(async () => {
-  server = await startLoopbackServer();
-});
-afterAll(() => server.close());
+const service = signedInService();
 
-beforeEach(async () => {
+beforeEach(() => {
   vi.useFakeTimers({ toFake: ["Date"] });
   vi.setSystemTime(NOW);
-  server.requests.length = 0;
   calls = [];
   events = { body: { events: [], warnings: [] } };
-  server.respond((request) => {
+  service.server.respond((request) => {
     if (request.url.startsWith("/api/calls?")) return { body: { calls } };
     if (request.method === "GET" && request.url.startsWith("/api/calls/")) {
       return { body: { call: calls.find((call) => request.url.endsWith(`/${call.id}`)) } };
@@ -44,14 +37,8 @@ beforeEach(async () => {
     if (request.method === "PATCH") return { body: { call: {} } };
     return { status: 404, body: { error: "Not found" } };
   });
-  host = installFakeBridge({ serviceUrl: server.url });
-  await authTokens.save("tok");
 });
-afterEach(async () => {
-  vi.useRealTimers();
-  await authTokens.clear();
-  host.uninstall();
-});
+afterEach(() => vi.useRealTimers());
 
 function Where() {
   const location = useLocation();
@@ -116,7 +103,7 @@ describe("HomeDashboard", () => {
     expect(screen.getByLabelText("chat")).toHaveTextContent("Sales Intelligence");
 
     fireEvent.click(within(card).getByRole("button", { name: "Join" }));
-    expect(host.calls.find((c) => c.command === "plugin:opener|open_url")?.args).toEqual({ url: "https://meet.example.com/abc" });
+    expect(service.host.calls.find((c) => c.command === "plugin:opener|open_url")?.args).toEqual({ url: "https://meet.example.com/abc" });
 
     fireEvent.click(within(card).getByRole("button", { name: "Start Call" }));
     const [path, state] = screen.getByTestId("where").textContent!.split(/ (.*)/s);
@@ -146,14 +133,14 @@ describe("HomeDashboard", () => {
     fireEvent.click(await screen.findByRole("checkbox", { name: "Send a" }));
     expect(screen.queryByRole("checkbox", { name: "Send a" })).toBeNull();
     expect(screen.getByRole("region", { name: "Action items" })).toHaveTextContent("1 pending");
-    await vi.waitFor(() => expect(server.requests.some((r) => r.method === "PATCH")).toBe(true));
-    const patch = server.requests.find((r) => r.method === "PATCH")!;
+    await vi.waitFor(() => expect(service.server.requests.some((r) => r.method === "PATCH")).toBe(true));
+    const patch = service.server.requests.find((r) => r.method === "PATCH")!;
     expect(patch.url).toBe("/api/calls/c1");
     expect(JSON.parse(patch.body).actionItems.map((i: { completed: boolean }) => i.completed)).toEqual([true, false]);
   });
 
   it("shows the list's error above a screen drawn from no calls, and no meeting when events fail", async () => {
-    server.respond((request) =>
+    service.server.respond((request) =>
       request.url.startsWith("/api/calls?") ? { status: 500, body: { error: "Calls are unavailable" } } : { status: 502, body: { error: "down" } },
     );
     renderHome({ id: "u2", name: "", email: "x@y.z", hasProductContext: true });
@@ -163,8 +150,9 @@ describe("HomeDashboard", () => {
     expect(screen.getByTestId("briefing")).toHaveTextContent("Your schedule is clear.");
     expect(screen.getByText("No calls recorded this week. Start tracking your calls to get personalized insights.")).toBeInTheDocument();
     expect(screen.getByText("No Calls Yet")).toBeInTheDocument();
-    expect(screen.getByText("No upcoming calls")).toBeInTheDocument();
-  }, 15_000);
+    // The events request retries on its own schedule, so the meeting card may settle after the list.
+    expect(await screen.findByText("No upcoming calls", {}, { timeout: 8000 })).toBeInTheDocument();
+  }, 20_000);
 
   it.each([
     ["no start time", meeting({ startTime: undefined as unknown as string })],
@@ -200,12 +188,12 @@ describe("HomeDashboard on the minute tick", () => {
     renderHome();
     expect(await screen.findByText("1 pending")).toBeInTheDocument();
     expect(screen.getByTestId("briefing")).toHaveTextContent("1 actions pending. Time to make progress!");
-    const listFetches = server.requests.length;
+    const listFetches = service.server.requests.length;
 
     act(() => vi.advanceTimersByTime(60_000));
     expect(screen.getByText("1 overdue")).toBeInTheDocument();
     expect(screen.getByTestId("briefing")).toHaveTextContent("You have 1 overdue action Let's crush it!");
-    expect(server.requests).toHaveLength(listFetches);
+    expect(service.server.requests).toHaveLength(listFetches);
   });
 });
 

@@ -1,8 +1,9 @@
 import "../shell/testing/dom-gaps";
 import { fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import { I18nextProvider } from "react-i18next";
-import { startLoopbackServer, type LoopbackServer, type Reply } from "../common/testing/loopback-server";
-import { installFakeBridge, type FakeBridge } from "../shell/testing/fake-bridge";
+import type { Reply } from "../common/testing/loopback-server";
+import { installFakeBridge } from "../shell/testing/fake-bridge";
+import { signedInService } from "../shell/testing/signed-in-service";
 import { englishI18n } from "../shell/testing/shell-texts";
 import { authTokens } from "../auth/token-store";
 import { AssistantChat, type AssistantChatProps } from "./AssistantChat";
@@ -10,26 +11,14 @@ import { AssistantChat, type AssistantChatProps } from "./AssistantChat";
 // Rendering whole screens is slow on a busy machine; the ceiling only guards against hangs.
 vi.setConfig({ testTimeout: 30_000 });
 
-let server: LoopbackServer;
-let host: FakeBridge;
+const service = signedInService();
 let logged: string[];
 
-beforeAll(async () => {
-  server = await startLoopbackServer();
-});
-afterAll(() => server.close());
-beforeEach(async () => {
-  server.requests.length = 0;
-  host = installFakeBridge({ serviceUrl: server.url });
-  await authTokens.save("tok");
+beforeEach(() => {
   logged = [];
   vi.spyOn(console, "error").mockImplementation((...parts: unknown[]) => void logged.push(parts.map(String).join(" ")));
 });
-afterEach(async () => {
-  vi.restoreAllMocks();
-  await authTokens.clear();
-  host.uninstall();
-});
+afterEach(() => vi.restoreAllMocks());
 
 const ERROR = "Sorry, something went wrong. Please try again.";
 
@@ -53,7 +42,7 @@ const bubbles = () => screen.getAllByRole("listitem").map((bubble) => [bubble.da
 describe("the assistant chat", () => {
   it("streams an answer split inside a character and renders it whole", async () => {
     const bytes = new TextEncoder().encode("## Señales\n- **Presupuesto**: 5 000 €");
-    server.respond(() => ({ chunks: [bytes.slice(0, 14), bytes.slice(14, bytes.length - 2), bytes.slice(bytes.length - 2)] }));
+    service.server.respond(() => ({ chunks: [bytes.slice(0, 14), bytes.slice(14, bytes.length - 2), bytes.slice(bytes.length - 2)] }));
     const { input } = openChat();
     ask(input, "  ¿Señales?  ");
     await waitFor(() => expect(screen.getByRole("button", { name: "Send" })).toBeDisabled());
@@ -62,7 +51,7 @@ describe("the assistant chat", () => {
       ["user-n", "¿Señales?"],
       ["assistant-n", "Señales•Presupuesto: 5 000 €"],
     ]));
-    const body = JSON.parse(server.requests[0].body);
+    const body = JSON.parse(service.server.requests[0].body);
     expect(body.messages.map((message: { parts: Array<{ text: string }> }) => message.parts[0].text)).toEqual(["¿Señales?"]);
     expect(body).toMatchObject({ mode: "call", callId: "c-1", format: "text" });
     expect(input).toHaveValue("");
@@ -70,13 +59,11 @@ describe("the assistant chat", () => {
 
   it.each<[string, () => Promise<void> | void, string]>([
     ["no token", () => authTokens.clear(), "Not authenticated"],
-    ["a failure status", () => server.respond(() => ({ status: 503, body: { error: "busy" } })), "Chat request failed: 503"],
+    ["a failure status", () => service.server.respond(() => ({ status: 503, body: { error: "busy" } })), "Chat request failed: 503"],
     [
       "an unreachable service",
-      () => {
-        host.uninstall();
-        host = installFakeBridge({ serviceUrl: "http://127.0.0.1:9" });
-      },
+      // A host pointing at a port nothing listens on, in place of the one the setup installed.
+      () => void installFakeBridge({ serviceUrl: "http://127.0.0.1:9" }),
       "Chat error:",
     ],
   ])("shows the error text on %s, logs why and keeps it in the history", async (_name, arrange, reason) => {
@@ -86,13 +73,12 @@ describe("the assistant chat", () => {
     await waitFor(() => expect(screen.getByText(ERROR)).toBeInTheDocument());
     expect(logged.find((line) => line.startsWith("Chat error:"))).toContain(reason);
 
-    host.uninstall();
-    host = installFakeBridge({ serviceUrl: server.url });
+    installFakeBridge({ serviceUrl: service.server.url });
     await authTokens.save("tok");
-    server.respond(() => ({ body: "Fine.", contentType: "text/plain" }));
+    service.server.respond(() => ({ body: "Fine.", contentType: "text/plain" }));
     ask(input, "Again?");
     await screen.findByText("Fine.");
-    const history = JSON.parse(server.requests.at(-1)!.body).messages.map((message: { role: string; parts: Array<{ text: string }> }) => [message.role, message.parts[0].text]);
+    const history = JSON.parse(service.server.requests.at(-1)!.body).messages.map((message: { role: string; parts: Array<{ text: string }> }) => [message.role, message.parts[0].text]);
     expect(history).toEqual([["user", "Budget?"], ["assistant", ERROR], ["user", "Again?"]]);
   });
 
@@ -105,12 +91,12 @@ describe("the assistant chat", () => {
     fireEvent.keyDown(input, { key: "Enter", isComposing: true });
     fireEvent.keyDown(input, { key: "Enter", keyCode: 229 });
     fireEvent.keyDown(input, { key: "Enter", shiftKey: true });
-    expect(server.requests).toHaveLength(0);
+    expect(service.server.requests).toHaveLength(0);
     expect(input).toHaveValue("にほん");
   });
 
   it("numbers questions across every panel of the program and leaves callId out on the dashboard", async () => {
-    server.respond(() => ({ body: "ok", contentType: "text/plain" }));
+    service.server.respond(() => ({ body: "ok", contentType: "text/plain" }));
     const first = openChat();
     ask(first.input, "One");
     await screen.findByText("ok");
@@ -124,15 +110,15 @@ describe("the assistant chat", () => {
       `user-${firstId + 1}`,
       `assistant-${firstId + 1}`,
     ]);
-    expect(JSON.parse(server.requests.at(-1)!.body)).not.toHaveProperty("callId");
+    expect(JSON.parse(service.server.requests.at(-1)!.body)).not.toHaveProperty("callId");
   });
 
   it("cancels the answer in flight when the screen goes away, without an error", async () => {
     let release: (reply: Reply) => void = () => {};
-    server.respond(() => new Promise<Reply>((resolve) => (release = resolve)));
+    service.server.respond(() => new Promise<Reply>((resolve) => (release = resolve)));
     const { input, unmount } = openChat();
     ask(input, "Slow?");
-    await waitFor(() => expect(server.requests).toHaveLength(1));
+    await waitFor(() => expect(service.server.requests).toHaveLength(1));
     unmount();
     release({ body: "late", contentType: "text/plain" });
     await new Promise((resolve) => setTimeout(resolve, 0));

@@ -1,7 +1,5 @@
 import { act, fireEvent, renderHook, screen, waitFor, within } from "@testing-library/react";
-import { startLoopbackServer, type LoopbackServer } from "../common/testing/loopback-server";
-import { installFakeBridge, type FakeBridge } from "../shell/testing/fake-bridge";
-import { authTokens } from "../auth/token-store";
+import { signedInService } from "../shell/testing/signed-in-service";
 import type { CallRecord } from "../api/calls";
 import { PINNED_CALLS_KEY } from "./pinned-calls";
 import { renderReview } from "./testing/render-review";
@@ -10,23 +8,8 @@ import { useDebouncedValue } from "./use-debounced-value";
 // Rendering whole screens is slow on a busy machine; the ceiling only guards against hangs.
 vi.setConfig({ testTimeout: 30_000 });
 
-let server: LoopbackServer;
-let host: FakeBridge;
-
-beforeAll(async () => {
-  server = await startLoopbackServer();
-});
-afterAll(() => server.close());
-beforeEach(async () => {
-  server.requests.length = 0;
-  localStorage.clear();
-  host = installFakeBridge({ serviceUrl: server.url });
-  await authTokens.save("tok");
-});
-afterEach(async () => {
-  await authTokens.clear();
-  host.uninstall();
-});
+const service = signedInService();
+beforeEach(() => localStorage.clear());
 
 const hoursAgo = (hours: number) => new Date(Date.now() - hours * 3_600_000).toISOString();
 const CALLS: CallRecord[] = [
@@ -38,7 +21,7 @@ const CALLS: CallRecord[] = [
 describe("the call library", () => {
   it("lists pinned calls first, the rest by day, with totals and badges", async () => {
     localStorage.setItem(PINNED_CALLS_KEY, '["c"]');
-    server.respond(() => ({ body: { calls: CALLS } }));
+    service.server.respond(() => ({ body: { calls: CALLS } }));
     renderReview("/library");
     const list = await screen.findByTestId("call-list");
     expect(screen.getByText("3 calls · 1 pending actions")).toBeInTheDocument();
@@ -47,24 +30,24 @@ describe("the call library", () => {
     expect(screen.getByText("Untitled Call")).toBeInTheDocument();
     expect(screen.getByText("50%")).toBeInTheDocument();
     expect(screen.getByRole("button", { name: /Needs Review/ })).toHaveTextContent("1");
-    expect(server.requests[0].url).toBe("/api/calls?limit=100");
+    expect(service.server.requests[0].url).toBe("/api/calls?limit=100");
   });
 
   it("filters as the user types and says when nothing matches", async () => {
-    server.respond(() => ({ body: { calls: CALLS } }));
+    service.server.respond(() => ({ body: { calls: CALLS } }));
     renderReview("/library");
     await screen.findByTestId("call-list");
     fireEvent.change(screen.getByRole("searchbox"), { target: { value: "untitled" } });
     expect(within(screen.getByTestId("call-list")).getAllByRole("link").map((card) => card.dataset.callId)).toEqual(["b"]);
     fireEvent.change(screen.getByRole("searchbox"), { target: { value: "nothing like it" } });
     expect(screen.getByText("No calls found")).toBeInTheDocument();
-    expect(server.requests.filter((request) => request.url.includes("search"))).toHaveLength(0);
+    expect(service.server.requests.filter((request) => request.url.includes("search"))).toHaveLength(0);
   });
 
   it("deletes after confirmation and forgets the pin", async () => {
     localStorage.setItem(PINNED_CALLS_KEY, '["a","gone-elsewhere"]');
     let calls = CALLS;
-    server.respond((request) => {
+    service.server.respond((request) => {
       if (request.method === "DELETE") {
         calls = calls.filter((call) => call.id !== "a");
         return { body: { success: true } };
@@ -85,7 +68,7 @@ describe("the call library", () => {
   it("moves its relative times on while the page stays open", async () => {
     vi.useFakeTimers({ toFake: ["Date", "setInterval", "clearInterval"] });
     try {
-      server.respond(() => ({ body: { calls: [{ ...CALLS[0], startedAt: new Date(Date.now() - 10_000).toISOString() }] } }));
+      service.server.respond(() => ({ body: { calls: [{ ...CALLS[0], startedAt: new Date(Date.now() - 10_000).toISOString() }] } }));
       renderReview("/library");
       const card = await screen.findByRole("link");
       expect(card).toHaveTextContent("just now");
@@ -97,11 +80,11 @@ describe("the call library", () => {
   });
 
   it("shows the load error with a way to try again", async () => {
-    server.respond(() => ({ status: 500, body: { error: "Database unavailable" } }));
+    service.server.respond(() => ({ status: 500, body: { error: "Database unavailable" } }));
     renderReview("/library");
     expect(await screen.findByRole("alert")).toHaveTextContent("Database unavailable");
     expect(screen.getByText("Your library is empty")).toBeInTheDocument();
-    server.respond(() => ({ body: { calls: CALLS } }));
+    service.server.respond(() => ({ body: { calls: CALLS } }));
     fireEvent.click(screen.getByRole("button", { name: "Try Again" }));
     expect(await screen.findByText("Acme discovery")).toBeInTheDocument();
   });

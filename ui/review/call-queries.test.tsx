@@ -1,9 +1,8 @@
 import { act, renderHook, waitFor } from "@testing-library/react";
 import { QueryClientProvider } from "@tanstack/react-query";
 import type { ReactNode } from "react";
-import { startLoopbackServer, type LoopbackServer, type Reply } from "../common/testing/loopback-server";
-import { installFakeBridge, type FakeBridge } from "../shell/testing/fake-bridge";
-import { authTokens } from "../auth/token-store";
+import type { Reply } from "../common/testing/loopback-server";
+import { signedInService } from "../shell/testing/signed-in-service";
 import type { CallRecord } from "../api/calls";
 import { queryKeys } from "../shell/query-keys";
 import { callListQuery, useDeleteCall } from "./call-queries";
@@ -12,22 +11,7 @@ import { testQueryClient } from "./testing/render-review";
 // Rendering whole screens is slow on a busy machine; the ceiling only guards against hangs.
 vi.setConfig({ testTimeout: 30_000 });
 
-let server: LoopbackServer;
-let host: FakeBridge;
-
-beforeAll(async () => {
-  server = await startLoopbackServer();
-});
-afterAll(() => server.close());
-beforeEach(async () => {
-  server.requests.length = 0;
-  host = installFakeBridge({ serviceUrl: server.url });
-  await authTokens.save("tok");
-});
-afterEach(async () => {
-  await authTokens.clear();
-  host.uninstall();
-});
+const service = signedInService();
 
 const A: CallRecord = { id: "a", title: "A" };
 const B: CallRecord = { id: "b", title: "B" };
@@ -44,7 +28,7 @@ describe("deleting a call", () => {
   it("keeps it gone when an older list answer arrives late", async () => {
     let release: (reply: Reply) => void = () => {};
     let serverCalls = [A, B];
-    server.respond((request) => {
+    service.server.respond((request) => {
       if (request.method === "DELETE") {
         serverCalls = [B];
         return { body: { success: true } };
@@ -55,7 +39,7 @@ describe("deleting a call", () => {
     await client.fetchQuery(LIST);
 
     // A refresh that the server answers only after the delete went through.
-    server.respond((request) => {
+    service.server.respond((request) => {
       if (request.method === "DELETE") {
         serverCalls = [B];
         return { body: { success: true } };
@@ -63,7 +47,7 @@ describe("deleting a call", () => {
       return new Promise<Reply>((resolve) => (release = resolve));
     });
     const late = client.refetchQueries({ queryKey: LIST.queryKey });
-    await waitFor(() => expect(server.requests.filter((r) => r.method === "GET")).toHaveLength(2));
+    await waitFor(() => expect(service.server.requests.filter((r) => r.method === "GET")).toHaveLength(2));
 
     await act(() => deletion.current.mutateAsync("a"));
     release({ body: { calls: [A, B] } });
@@ -77,7 +61,7 @@ describe("deleting a call", () => {
   ])("%s", async (_name, deleteReplies, expected) => {
     const replies = [...deleteReplies];
     let listed = [A, B];
-    server.respond((request) => {
+    service.server.respond((request) => {
       if (request.method === "DELETE") return replies.shift()!;
       if (request.url.startsWith("/api/calls/search")) return { body: { calls: listed, scores: [80, 20], reasons: ["ra", "rb"] } };
       return { body: { calls: listed } };
@@ -90,7 +74,7 @@ describe("deleting a call", () => {
     await act(async () => {
       await deletion.current.mutateAsync("a").catch(() => undefined);
     });
-    expect(server.requests.filter((r) => r.method === "DELETE")).toHaveLength(2);
+    expect(service.server.requests.filter((r) => r.method === "DELETE")).toHaveLength(2);
     expect(client.getQueryData<CallRecord[]>(LIST.queryKey)?.map((call) => call.id)).toEqual(expected);
     const search = client.getQueryData<{ calls: CallRecord[]; scores: number[] }>(queryKeys.calls.search("x", 20));
     expect(search?.calls.map((call) => call.id)).toEqual(expected);

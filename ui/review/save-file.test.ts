@@ -9,8 +9,8 @@ afterEach(() => host.uninstall());
 
 describe("the save dialog", () => {
   it.each([
-    ["en", { title: "Save the call as Markdown", acceptLabel: "_Save", cancelLabel: "_Cancel", filterName: "Markdown files" }],
-    ["es", { title: "Guardar la llamada como Markdown", acceptLabel: "_Guardar", cancelLabel: "_Cancelar", filterName: "Archivos Markdown" }],
+    ["en", { title: "Save", acceptLabel: "_Save", cancelLabel: "_Cancel", filterName: "Markdown files" }],
+    ["es", { title: "Guardar", acceptLabel: "_Guardar", cancelLabel: "_Cancelar", filterName: "Archivos Markdown" }],
   ] as const)("speaks the UI language (%s)", async (language, words) => {
     host.handle("save_file_dialog", () => "/home/ada/call.md");
     await expect(chooseSavePath("call.md", language)).resolves.toBe("/home/ada/call.md");

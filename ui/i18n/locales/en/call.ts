@@ -114,7 +114,7 @@ export const call = {
   },
   recovery: {
     title: "Recover unsaved call",
-    description: "Zub closed before these calls were saved. Recover them to keep what was said.",
+    description: "These calls were not saved when Zub last stopped, whether it was closed or it crashed. Recover them to keep what was said.",
     recover: "Recover",
     dismiss: "Not now",
     recovering: "Recovering...",

@@ -117,7 +117,7 @@ export const call: SameKeysAs<typeof english> = {
   },
   recovery: {
     title: "Recuperar llamada no guardada",
-    description: "Zub se cerró antes de guardar estas llamadas. Recupéralas para conservar lo que se dijo.",
+    description: "Estas llamadas no se guardaron cuando Zub se detuvo por última vez, ya fuera al cerrarlo o por un fallo. Recupéralas para conservar lo que se dijo.",
     recover: "Recuperar",
     dismiss: "Ahora no",
     recovering: "Recuperando...",
