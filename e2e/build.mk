@@ -25,10 +25,12 @@ e2e-lint:
 	cd e2e && npx tsc --noEmit -p .
 	ui/node_modules/.bin/eslint -c ui/eslint.node.config.js e2e
 
-# Drawing times of the review screens in the real window; prints figures.
+# Drawing times of the review screens in the real window; prints figures. REVIEW_BENCH_BUILDS
+# compares app builds run by run ("before=/tmp/zub-old after=build/debug/src/lib/zub").
 .PHONY: review-bench
+REVIEW_BENCH_RUNS ?= 1
 review-bench: core-build
-	cd e2e && npx tsx bench/review-render.ts
+	cd e2e && npx tsx bench/review-render.ts $(REVIEW_BENCH_RUNS) $(REVIEW_BENCH_BUILDS)
 
 # Memory and idle CPU of the signed-in home screen beside a bare GTK + WebKitGTK window.
 .PHONY: home-bench

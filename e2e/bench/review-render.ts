@@ -120,61 +120,37 @@ async function measure(binary: string): Promise<Record<string, number>> {
     // Local search, one keystroke at a time as a quick typist would: "globex call" typed and
     // erased twice. For each key: to the end of the next frame (the typed character drawn), and
     // to the end of the frame that drew the list's last change. The web process's CPU is read
-    // around the whole run; the idle share, read over 5 s before it, is taken off.
+    // around the whole run; the idle share, read over 5 s before it, is taken off. Then keys
+    // that change nothing but the box (a text no call holds), as the floor of a keystroke.
     const cpuMs = () => (cpuTicks(webProcess) * 1000) / CLOCK_TICKS_PER_SECOND;
     const idleStart = cpuMs();
     await new Promise((resolve) => setTimeout(resolve, 5000));
     const idlePerMs = (cpuMs() - idleStart) / 5000;
-    const typingCpu = cpuMs();
-    const typingStart = performance.now();
-    const keys = await session.executeAsync<{ toFrame: number[]; toList: number[]; handler: number[] }>(
-      `const done = arguments[arguments.length - 1];
-       const input = document.querySelector('input[type="search"]');
-       const setValue = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value").set;
-       const word = "globex call";
-       const texts = [];
-       for (let round = 0; round < 2; round++) {
-         for (let i = 1; i <= word.length; i++) texts.push(word.slice(0, i));
-         for (let i = word.length - 1; i >= 0; i--) texts.push(word.slice(0, i));
-       }
-       let lastChange = 0;
-       const changes = new MutationObserver(() => { lastChange = performance.now(); });
-       changes.observe(document.querySelector("main") ?? document.body, { subtree: true, childList: true, characterData: true });
-       const frame = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve)));
-       const toFrame = [], toList = [], handler = [];
-       (async () => {
-         for (const text of texts) {
-           const start = performance.now();
-           setValue.call(input, text);
-           input.dispatchEvent(new Event("input", { bubbles: true }));
-           handler.push(performance.now() - start);
-           await frame();
-           let drawn = performance.now();
-           toFrame.push(drawn - start);
-           // Frames until one passes with no change to the page: the one before drew the list.
-           let seen = lastChange;
-           for (;;) {
-             await frame();
-             if (lastChange === seen) break;
-             seen = lastChange;
-             drawn = performance.now();
-           }
-           toList.push(drawn - start);
-         }
-         changes.disconnect();
-         done({ toFrame, toList, handler });
-       })();`,
-    );
-    const typingWall = performance.now() - typingStart;
-    const typingMs = cpuMs() - typingCpu;
+    const typeTexts = async (texts: string[]) => {
+      const cpuStart = cpuMs();
+      const wallStart = performance.now();
+      const keys = await session.executeAsync<{ toFrame: number[]; toList: number[]; handler: number[] }>(typing, [texts]);
+      const netCpuPerKey = (cpuMs() - cpuStart - idlePerMs * (performance.now() - wallStart)) / texts.length;
+      return { ...keys, netCpuPerKey };
+    };
+    const word = "globex call";
+    const typed: string[] = [];
+    for (let round = 0; round < 2; round++) {
+      for (let i = 1; i <= word.length; i++) typed.push(word.slice(0, i));
+      for (let i = word.length - 1; i >= 0; i--) typed.push(word.slice(0, i));
+    }
+    const keys = await typeTexts(typed);
     figures["search: key's event handling (script), median"] = median(keys.handler);
     figures["search: key -> next frame, median"] = median(keys.toFrame);
     figures["search: key -> next frame, worst"] = Math.max(...keys.toFrame);
     figures["search: key -> list drawn, median"] = median(keys.toList);
     figures["search: key -> list drawn, worst"] = Math.max(...keys.toList);
-    figures["search: web CPU per key, idle taken off"] = (typingMs - idlePerMs * typingWall) / keys.toFrame.length;
-    figures["search: web CPU per key, gross"] = typingMs / keys.toFrame.length;
+    figures["search: web CPU per key, idle taken off"] = keys.netCpuPerKey;
+    await typeTexts(["~"]);
+    const still = await typeTexts(Array.from({ length: 22 }, (_, i) => "~".repeat(i + 2)));
+    figures["search: web CPU per key, list unchanged"] = still.netCpuPerKey;
     figures["library: web CPU idle, % of a core"] = idlePerMs * 100;
+    await typeTexts([""]);
 
     // The long call: expand the transcript and scroll through it.
     await session.execute(`history.pushState(null, "", "/call/${longCall}"); dispatchEvent(new PopStateEvent("popstate"));`);
@@ -247,6 +223,39 @@ async function measure(binary: string): Promise<Record<string, number>> {
   }
   return figures;
 }
+
+// Types each text into the library's search box in turn (arguments[0]), timing each key.
+const typing = `const done = arguments[arguments.length - 1];
+  const texts = arguments[0];
+  const input = document.querySelector('input[type="search"]');
+  const setValue = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value").set;
+  let lastChange = 0;
+  const changes = new MutationObserver(() => { lastChange = performance.now(); });
+  changes.observe(document.querySelector("main") ?? document.body, { subtree: true, childList: true, characterData: true });
+  const frame = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve)));
+  const toFrame = [], toList = [], handler = [];
+  (async () => {
+    for (const text of texts) {
+      const start = performance.now();
+      setValue.call(input, text);
+      input.dispatchEvent(new Event("input", { bubbles: true }));
+      handler.push(performance.now() - start);
+      await frame();
+      let drawn = performance.now();
+      toFrame.push(drawn - start);
+      // Frames until one passes with no change to the page: the one before drew the list.
+      let seen = lastChange;
+      for (;;) {
+        await frame();
+        if (lastChange === seen) break;
+        seen = lastChange;
+        drawn = performance.now();
+      }
+      toList.push(drawn - start);
+    }
+    changes.disconnect();
+    done({ toFrame, toList, handler });
+  })();`;
 
 function median(values: readonly number[]): number {
   const sorted = [...values].sort((a, b) => a - b);

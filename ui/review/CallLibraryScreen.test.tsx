@@ -41,6 +41,9 @@ describe("the call library", () => {
     expect(within(screen.getByTestId("call-list")).getAllByRole("link").map((card) => card.dataset.callId)).toEqual(["b"]);
     fireEvent.change(screen.getByRole("searchbox"), { target: { value: "nothing like it" } });
     expect(screen.getByText("No calls found")).toBeInTheDocument();
+    fireEvent.click(screen.getByRole("button", { name: "Clear search" }));
+    expect(screen.getByRole("searchbox")).toHaveValue("");
+    expect(within(screen.getByTestId("call-list")).getAllByRole("link")).toHaveLength(3);
     expect(service.server.requests.filter((request) => request.url.includes("search"))).toHaveLength(0);
   });
 

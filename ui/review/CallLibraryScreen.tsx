@@ -29,19 +29,12 @@ export function CallLibraryScreen() {
   const { t } = useTranslation("library");
   const language = useUiLanguage();
   const navigate = useNavigate();
-  const [search, setSearch] = useState("");
   // The box shows each keystroke at once; the list follows in a render that a further
   // keystroke may interrupt, so typing never waits for the cards. The clear button empties
-  // both at once: the whole list is back in the same frame as the empty box.
-  const [listSearch, setListSearch] = useState("");
-  const typeSearch = useCallback((text: string) => {
-    setSearch(text);
-    startTransition(() => setListSearch(text));
-  }, []);
-  const clearSearch = useCallback(() => {
-    setSearch("");
-    setListSearch("");
-  }, []);
+  // the list's text at once: the whole list is back in the same frame as the empty box.
+  const [search, setSearch] = useState("");
+  const typeSearch = useCallback((text: string) => startTransition(() => setSearch(text)), []);
+  const clearSearch = useCallback(() => setSearch(""), []);
   const [aiSearch, setAiSearch] = useState(false);
   const [tab, setTab] = useState<FilterTab>("all");
   const [deleteTarget, setDeleteTarget] = useState<CallListItem | null>(null);
@@ -66,7 +59,7 @@ export function CallLibraryScreen() {
     const items = filterIndexed(indexed, {
       pinned,
       tab,
-      searchText: listSearch,
+      searchText: search,
       aiSearch,
       debouncedQuery,
       searchResult: searchQuery.data,
@@ -74,7 +67,7 @@ export function CallLibraryScreen() {
     });
     const { pinned: pinnedItems, rest } = splitPinned(items);
     return { items, pinnedItems, groups: groupByDay(rest, now) };
-  }, [now, indexed, pinned, tab, listSearch, aiSearch, debouncedQuery, searchQuery.data]);
+  }, [now, indexed, pinned, tab, search, aiSearch, debouncedQuery, searchQuery.data]);
 
   const totals = libraryTotals(calls);
   const firstLoad = list.isPending;
@@ -133,11 +126,10 @@ export function CallLibraryScreen() {
       </header>
 
       <LibrarySearchBox
-        value={search}
         placeholder={t("search.placeholder")}
         searching={searching}
         aiSearch={aiSearch}
-        onChange={typeSearch}
+        onType={typeSearch}
         onClear={clearSearch}
         onToggleAi={() => setAiSearch((on) => !on)}
       />
@@ -184,7 +176,7 @@ export function CallLibraryScreen() {
           ))}
         </ul>
       ) : view.items.length === 0 ? (
-        <EmptyState filtered={listSearch !== ""} onRecord={newCall} />
+        <EmptyState filtered={search !== ""} onRecord={newCall} />
       ) : (
         <LibraryCallList
           pinnedItems={view.pinnedItems}

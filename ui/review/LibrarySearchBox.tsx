@@ -1,4 +1,6 @@
 // The library's search box: local filter at every keystroke, spinner while AI search runs.
+// The box keeps its own text, so a keystroke redraws the box alone at once and the screen
+// takes the text in a render of its own.
 import { useState } from "react";
 import { Loader2, Search, Sparkles, X } from "lucide-react";
 import clsx from "clsx";
@@ -7,17 +9,18 @@ import { useUiLanguage } from "../i18n/use-ui-language";
 import { reviewText } from "./review-texts";
 
 export interface LibrarySearchBoxProps {
-  value: string;
   placeholder: string;
   searching: boolean;
   aiSearch: boolean;
-  onChange(value: string): void;
+  /** Each keystroke's text. */
+  onType(text: string): void;
   onClear(): void;
   onToggleAi(): void;
 }
 
-export function LibrarySearchBox({ value, placeholder, searching, aiSearch, onChange, onClear, onToggleAi }: LibrarySearchBoxProps) {
+export function LibrarySearchBox({ placeholder, searching, aiSearch, onType, onClear, onToggleAi }: LibrarySearchBoxProps) {
   const language = useUiLanguage();
+  const [value, setValue] = useState("");
   const [focused, setFocused] = useState(false);
   return (
     <div
@@ -32,7 +35,10 @@ export function LibrarySearchBox({ value, placeholder, searching, aiSearch, onCh
         value={value}
         placeholder={placeholder}
         aria-label={placeholder}
-        onChange={(event) => onChange(event.target.value)}
+        onChange={(event) => {
+          setValue(event.target.value);
+          onType(event.target.value);
+        }}
         onFocus={() => setFocused(true)}
         onBlur={() => setFocused(false)}
         className="min-w-0 flex-1 bg-transparent text-sm outline-none placeholder:text-muted-foreground [&::-webkit-search-cancel-button]:hidden"
@@ -41,7 +47,10 @@ export function LibrarySearchBox({ value, placeholder, searching, aiSearch, onCh
         <Loader2 className="h-4 w-4 animate-spin text-muted-foreground" aria-label={reviewText(language, "searching")} />
       ) : (
         value !== "" && (
-          <button type="button" aria-label={reviewText(language, "clearSearch")} onClick={onClear} className="rounded p-0.5 text-muted-foreground hover:text-foreground">
+          <button type="button" aria-label={reviewText(language, "clearSearch")} onClick={() => {
+              setValue("");
+              onClear();
+            }} className="rounded p-0.5 text-muted-foreground hover:text-foreground">
             <X className="h-4 w-4" />
           </button>
         )
