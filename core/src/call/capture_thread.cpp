@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "audio/audio_utils.h"
+#include "call/call_events.h"
 #include "call/call_log.h"
 #include "call/capture_support.h"
 #include "call/sides_capture.h"
@@ -62,8 +63,8 @@ void run_capture(CaptureParams params) {
     return;
   }
   if (params.other_side) {
-    run_sides_capture(std::move(params), *host, device);
-    return;
+    if (run_sides_capture(params, *host, device)) return;
+    if (params.emit) params.emit(other_side_event("unavailable", std::nullopt));
   }
   auto config = device->default_input_config();
   if (!config) {

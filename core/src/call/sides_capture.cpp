@@ -191,7 +191,7 @@ class OtherSide {
 
 }  // namespace
 
-void run_sides_capture(CaptureParams params, audio::AudioHost& host, const DevicePtr& microphone) {
+bool run_sides_capture(CaptureParams& params, audio::AudioHost& host, const DevicePtr& microphone) {
   auto shared = std::make_shared<SidesShared>();
   auto queue = params.queue;
   auto levels = params.side_levels;
@@ -207,14 +207,13 @@ void run_sides_capture(CaptureParams params, audio::AudioHost& host, const Devic
   };
   auto stream = host.build_sides_stream(microphone, std::move(callbacks));
   if (!stream) {
-    call_log().error("Failed to build audio stream: {}", stream.error());
-    end_call_without_microphone(params, stream.error());
-    return;
+    call_log().warn("Cannot capture the other side ({}); recording the microphone alone", stream.error());
+    return false;
   }
   if (auto played = stream.value()->play(); !played) {
     call_log().error("Failed to start audio stream: {}", played.error());
     end_call_without_microphone(params, played.error());
-    return;
+    return true;
   }
   call_log().info("Audio capture started, both sides");
 
@@ -249,6 +248,7 @@ void run_sides_capture(CaptureParams params, audio::AudioHost& host, const Devic
   queue.reset();
   stream.value().reset();  // capture stops; no callback runs after this
   call_log().info("Audio capture stopped");
+  return true;
 }
 
 }  // namespace zub::call

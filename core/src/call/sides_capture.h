@@ -13,6 +13,9 @@
 
 namespace zub::call {
 
-void run_sides_capture(CaptureParams params, audio::AudioHost& host, const audio::DevicePtr& microphone);
+// Runs the capture to its end and returns true; returns false at once, having opened nothing,
+// when the audio system cannot build a stream of both sides (no echo canceller installed, an
+// audio system without output monitors): the call then records the microphone alone.
+bool run_sides_capture(CaptureParams& params, audio::AudioHost& host, const audio::DevicePtr& microphone);
 
 }  // namespace zub::call

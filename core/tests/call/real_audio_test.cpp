@@ -196,6 +196,7 @@ TEST(RealAudio, BothSidesAreToldApart) {
   EXPECT_EQ(std::system("pactl set-default-sink mic"), 0);
   for (int i = 0; i < 500 && other_side_events() < 2; ++i) std::this_thread::sleep_for(10ms);
   EXPECT_EQ(std::system("pactl set-default-sink speaker"), 0);
+  for (int i = 0; i < 500 && other_side_events() < 3; ++i) std::this_thread::sleep_for(10ms);
   stop->store(true);
   capture.join();
   queue->close();
@@ -222,7 +223,7 @@ TEST(RealAudio, BothSidesAreToldApart) {
   for (const auto& event : events) {
     if (event["type"] == "other_side") states.push_back(event["state"]);
   }
-  EXPECT_EQ(states, (std::vector<std::string>{"on", "switched"}));
+  EXPECT_EQ(states, (std::vector<std::string>{"on", "switched", "switched"})) << "to the microphone's sink and back";
 }
 
 }  // namespace

@@ -151,15 +151,22 @@ TEST_F(SidesTest, FollowsTheDefaultOutputAndNeverStopsTheCall) {
 struct MicOnlyCase {
   const char* name;
   bool other_side;
+  bool output_monitor;    // the desktop offers one
+  bool echo_canceller;    // the audio system can build a stream of both sides
   std::vector<std::string> other_side_states;
 };
 
 class SidesMicOnly : public SidesTest, public ::testing::WithParamInterface<MicOnlyCase> {};
 
-// Without an output to hear (or with the setting off) the call is the microphone's alone:
-// no result is labelled.
+// Without an output to hear, without the means to hear it, or with the setting off, the
+// call is the microphone's alone: it records, and no result is labelled.
 TEST_P(SidesMicOnly, NoSideWithoutTheOtherSide) {
   const MicOnlyCase& c = GetParam();
+  if (c.output_monitor) {
+    add_output("Speakers");
+    harness.audio().set_default_output_monitor("Speakers monitor");
+  }
+  if (!c.echo_canceller) harness.audio().set_sides_error("webrtcdsp is missing");
   start(c.other_side);
   // A quarter second whichever way it is read: 16 kHz mono, or the device's 48 kHz stereo.
   mic->deliver(std::vector<float>(24000, 0.1f));
@@ -177,8 +184,9 @@ TEST_P(SidesMicOnly, NoSideWithoutTheOtherSide) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SidesMicOnly,
-                         ::testing::Values(MicOnlyCase{"NoOutputMonitor", true, {"unavailable:null"}},
-                                           MicOnlyCase{"SettingOff", false, {}}),
+                         ::testing::Values(MicOnlyCase{"NoOutputMonitor", true, false, true, {"unavailable:null"}},
+                                           MicOnlyCase{"NoEchoCanceller", true, true, false, {"unavailable:null"}},
+                                           MicOnlyCase{"SettingOff", false, true, true, {}}),
                          [](const auto& test) { return std::string(test.param.name); });
 
 // other_side_support names the default output's monitor, or says there is none.

@@ -182,6 +182,10 @@ DevicePtr FakeAudioHost::default_output_monitor() {
 AudioResult<std::unique_ptr<SidesStream>> FakeAudioHost::build_sides_stream(const DevicePtr& microphone,
                                                                             SidesCallbacks callbacks) {
   using Result = AudioResult<std::unique_ptr<SidesStream>>;
+  {
+    std::lock_guard lock(mutex_);
+    if (sides_error_) return Result::failure(*sides_error_);
+  }
   auto on_data = [on_you = callbacks.on_you, scratch = std::vector<float>()](const SampleBuffer& buffer) mutable {
     on_you(as_floats(buffer, scratch));
   };
@@ -189,6 +193,11 @@ AudioResult<std::unique_ptr<SidesStream>> FakeAudioHost::build_sides_stream(cons
   if (!stream) return Result::failure(stream.error());
   return Result(std::unique_ptr<SidesStream>(
       std::make_unique<FakeSidesStream>(std::move(stream.value()), std::move(callbacks))));
+}
+
+void FakeAudioHost::set_sides_error(std::optional<std::string> text) {
+  std::lock_guard lock(mutex_);
+  sides_error_ = std::move(text);
 }
 
 void FakeAudioHost::set_default_output_monitor(std::optional<std::string> name) {

@@ -92,6 +92,8 @@ class FakeAudioHost final : public AudioHost {
   std::shared_ptr<FakeDevice> add_device(FakeDeviceSetup setup);
   void set_default_input(std::optional<std::string> name);
   void set_default_output_monitor(std::optional<std::string> name);
+  // build_sides_stream fails with this text, as an audio system without an echo canceller would.
+  void set_sides_error(std::optional<std::string> text);
   void set_list_error(std::optional<std::string> text);
 
  private:
@@ -100,6 +102,7 @@ class FakeAudioHost final : public AudioHost {
   std::vector<std::string> names_;
   std::optional<std::string> default_name_;
   std::optional<std::string> monitor_name_;
+  std::optional<std::string> sides_error_;
   std::optional<std::string> list_error_;
 };
 
@@ -111,6 +114,7 @@ class FakeAudioSystem final : public AudioSystem {
   void set_default_output_monitor(std::optional<std::string> name) {
     host_->set_default_output_monitor(std::move(name));
   }
+  void set_sides_error(std::optional<std::string> text) { host_->set_sides_error(std::move(text)); }
   void set_list_error(std::optional<std::string> text) { host_->set_list_error(std::move(text)); }
 
  private:
