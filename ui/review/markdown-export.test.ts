@@ -57,6 +57,16 @@ afterAll(() => {
 });
 
 describe("the Markdown export", () => {
+  it("names each line's speaker as the call page does", () => {
+    const speakers = ["you", "prospect", "spk_0", "spk_12", "guest", ""];
+    const call = { ...seeded, transcript: speakers.map((speaker, index) => ({ speaker, text: `line ${index}`, timestamp: index })) } as CallRecord;
+    const named = callToMarkdown(call, ENGLISH, "en")
+      .split("\n")
+      .filter((line) => line.includes(" line "))
+      .map((line) => /^\*\*\S+ (.*):\*\* line/.exec(line)?.[1]);
+    expect(named).toEqual(["You", "Prospect", "Speaker 1", "Speaker 13", "guest", "?"]);
+  });
+
   it("writes a seeded call as the golden document", () => {
     expect(callToMarkdown(seeded, ENGLISH, "en")).toBe(readFileSync(here("seeded-call.md"), "utf8"));
   });

@@ -60,11 +60,21 @@ export function callToMarkdown(call: CallRecord, texts: ExportTexts, language: s
   if (transcript.length > 0) {
     lines.push("", `## ${texts.transcript}`, "");
     for (const segment of transcript) {
-      lines.push(`**${formatDuration(segmentSeconds(segment.timestamp))} ${oneLine(segment.speaker || "?")}:** ${oneLine(segment.text ?? "")}`, "");
+      lines.push(`**${formatDuration(segmentSeconds(segment.timestamp))} ${oneLine(speakerName(segment.speaker))}:** ${oneLine(segment.text ?? "")}`, "");
     }
     lines.pop();
   }
   return `${lines.join("\n")}\n`;
+}
+
+// What a line's speaker is called in the file: the sides a call heard by name, the engine's
+// numbered speakers counted from 1 as people count, anything else as saved.
+function speakerName(speaker: string | undefined): string {
+  if (!speaker) return "?";
+  if (speaker === "you") return "You";
+  if (speaker === "prospect") return "Prospect";
+  const numbered = /^spk_(\d+)$/.exec(speaker);
+  return numbered ? `Speaker ${Number(numbered[1]) + 1}` : speaker;
 }
 
 /** A file name for the save dialog's first suggestion: the title without path or odd characters. */

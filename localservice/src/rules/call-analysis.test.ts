@@ -80,6 +80,16 @@ describe("talk time", () => {
     ]);
     expect(analyzeCall(call([]), options).changes.insights).toEqual([]);
   });
+
+  it("takes the side the app heard as the user's as the seller, whatever the words say", () => {
+    // The prospect does the pitching here: a guess from the words would make them the seller.
+    const lines = [
+      { text: "ok sure", speaker: "you" },
+      { text: "our platform saves hours, let me show you how it works", speaker: "prospect" },
+    ];
+    const talk = analyzeCall(call([], { transcript: lines }), options).changes.insights.filter((i) => i.type === "talk_time");
+    expect(talk).toEqual([{ type: "talk_time", content: "You talked 15% of the time", value: 15, speakerId: "you" }]);
+  });
 });
 
 describe("instructionItems", () => {

@@ -68,7 +68,11 @@ export function analyzeCall(call: CallRecord, options: AnalysisOptions) {
   const moments = findKeyMoments(lines, lang);
   // The seller is told apart only when there are two speakers or more; otherwise every line
   // counts as the buyer's, as in coaching.
-  const seller = identifySpeakers(lines, options.productContext, normalized).mappings.find((m) => m.role === "seller")?.speakerId;
+  // Lines the app labelled by side (both sides of the call were heard) name the seller outright;
+  // the guess from the words is for calls where only the microphone was heard.
+  const seller = lines.some((line) => line.speaker === SIDE_SELLER)
+    ? SIDE_SELLER
+    : identifySpeakers(lines, options.productContext, normalized).mappings.find((m) => m.role === "seller")?.speakerId;
   const speakers = new Set(lines.map(speakerOf));
   const buyer = seller && speakers.size > 1 ? normalized.filter((_, i) => speakerOf(lines[i]) !== seller) : normalized;
   const { buying, objections } = countNormalizedBuyingAndObjections(buyer);
@@ -142,6 +146,8 @@ export function analyzeCall(call: CallRecord, options: AnalysisOptions) {
 const MAX_ACTION_ITEMS = 6;
 
 const speakerOf = (line: TranscriptLine) => line.speaker ?? "Unknown";
+// The speaker id the app gives the user's own side of a call.
+const SIDE_SELLER = "you";
 
 function proposeActionItems(
   lines: readonly TranscriptLine[],
