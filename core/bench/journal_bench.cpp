@@ -50,10 +50,10 @@ int main() {
   for (double t = 0; t < kCallSecs; t += kFinalEvery) {
     const std::string id = "5b1c7a9e-2f0d-4c1e-9a3b-7d6e5f4c3b2a_" + std::to_string(finals);
     for (double p = kPartialEvery; p < kFinalEvery; p += kPartialEvery) {
-      journal->segment("s", TranscriptSegment{id, std::string(kSentence).substr(0, 20), "spk_0", false, 0.9, t, t + p});
+      journal->segment("s", TranscriptSegment{id, std::string(kSentence).substr(0, 20), "spk_0", false, 0.9, t, t + p, std::nullopt, {}});
       ++partials;
     }
-    journal->segment("s", TranscriptSegment{id, kSentence, "spk_0", true, 0.93, t, t + kFinalEvery - 0.2});
+    journal->segment("s", TranscriptSegment{id, kSentence, "spk_0", true, 0.93, t, t + kFinalEvery - 0.2, std::nullopt, {}});
     ++finals;
     if (finals % pause_every == 0 && finals / pause_every <= kPauses) {
       journal->marker("pause", now);
@@ -61,7 +61,7 @@ int main() {
       journal->marker("resume", now);
     }
   }
-  journal->segment("s", TranscriptSegment{"s_last", "and one more", "spk_0", false, 0.9, kCallSecs, kCallSecs + 1});
+  journal->segment("s", TranscriptSegment{"s_last", "and one more", "spk_0", false, 0.9, kCallSecs, kCallSecs + 1, std::nullopt, {}});
   journal->write_partials();
   journal->marker("stop", now);
   journal->sync();

@@ -36,7 +36,7 @@ class TempFolder {
 };
 
 TranscriptSegment segment(const std::string& id, const std::string& text, bool is_final, double start, double end) {
-  return TranscriptSegment{id, text, "spk_0", is_final, 0.9, start, end};
+  return TranscriptSegment{id, text, "spk_0", is_final, 0.9, start, end, std::nullopt, {}};
 }
 
 unsigned mode_of(const fs::path& path) {
