@@ -146,7 +146,7 @@ describe("reviewing calls", () => {
     const markdown = readFileSync(exportPath, "utf8");
     expect(markdown).toMatch(/^# Discovery call — Acme Corp\n/);
     expect(markdown).toContain("- [x] Follow up on:");
-    expect(markdown).toContain("## Transcript\n\n**0:00 spk_0:** Thanks for making the time today, Jordan.");
+    expect(markdown).toContain("## Transcript\n\n**0:00 Speaker 1:** Thanks for making the time today, Jordan.");
   });
 
   it("looks right in the dark theme and in Spanish", async () => {
