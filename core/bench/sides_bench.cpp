@@ -23,13 +23,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "audio/gst/gst_audio_system.h"
+#include "wav_file.h"
 
 namespace {
 
@@ -47,26 +47,9 @@ double cpu_seconds() {
 // 60 ms of a loud 1 kHz tone, then 340 ms of silence, 16-bit mono at 16 kHz.
 void write_click(const std::filesystem::path& path) {
   const std::uint32_t rate = 16000;
-  const std::uint32_t samples = rate * 400 / 1000;
-  std::ofstream out(path, std::ios::binary);
-  auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-  auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-  out.write("RIFF", 4);
-  u32(36 + samples * 2);
-  out.write("WAVEfmt ", 8);
-  u32(16);
-  u16(1);
-  u16(1);
-  u32(rate);
-  u32(rate * 2);
-  u16(2);
-  u16(16);
-  out.write("data", 4);
-  u32(samples * 2);
-  for (std::uint32_t i = 0; i < samples; ++i) {
-    const double value = i < rate * 60 / 1000 ? 20000.0 * std::sin(2.0 * M_PI * 1000.0 * i / rate) : 0.0;
-    u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(value)));
-  }
+  zub::test::write_mono_wav(path, rate, rate * 400 / 1000, [&](std::uint32_t i) {
+    return i < rate * 60 / 1000 ? 20000.0 / 32767.0 * std::sin(2.0 * M_PI * 1000.0 * i / rate) : 0.0;
+  });
 }
 
 // Watches samples for the click: the first loud sample after each `arm()`.

@@ -17,12 +17,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <thread>
 
 #include "audio/gst/gst_audio_system.h"
 #include "call/call_events.h"
 #include "call/capture_thread.h"
+#include "wav_file.h"
 
 namespace zub::call {
 namespace {
@@ -30,28 +30,11 @@ namespace {
 namespace asio = boost::asio;
 using namespace std::chrono_literals;
 
-// A 16-bit mono WAV file with a 440 Hz tone at half scale.
+// A 16-bit mono WAV file with a 440 Hz tone at about half scale.
 void write_tone(const std::filesystem::path& path, int seconds) {
   const std::uint32_t rate = 16000;
-  const std::uint32_t samples = rate * static_cast<std::uint32_t>(seconds);
-  std::ofstream out(path, std::ios::binary);
-  auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-  auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-  out.write("RIFF", 4);
-  u32(36 + samples * 2);
-  out.write("WAVEfmt ", 8);
-  u32(16);
-  u16(1);
-  u16(1);
-  u32(rate);
-  u32(rate * 2);
-  u16(2);
-  u16(16);
-  out.write("data", 4);
-  u32(samples * 2);
-  for (std::uint32_t i = 0; i < samples; ++i) {
-    u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(16000.0 * std::sin(2.0 * M_PI * 440.0 * i / rate))));
-  }
+  zub::test::write_mono_wav(path, rate, rate * static_cast<std::uint32_t>(seconds),
+                            [&](std::uint32_t i) { return 16000.0 / 32767.0 * std::sin(2.0 * M_PI * 440.0 * i / rate); });
 }
 
 int peak_of(const audio::PcmBytes& chunk) {

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "audio/gst/gst_error_text.h"
 #include "audio/gst/gst_sides_stream.h"
 #include "audio/source_choice.h"
 
@@ -41,16 +42,6 @@ std::string string_property(GstDevice* device, const char* property) {
   g_object_get(device, property, &value, nullptr);
   std::string text = value ? value : "";
   g_free(value);
-  return text;
-}
-
-std::string error_text(GstMessage* message) {
-  GError* err = nullptr;
-  gchar* debug = nullptr;
-  gst_message_parse_error(message, &err, &debug);
-  std::string text = err ? err->message : "unknown audio error";
-  if (err) g_error_free(err);
-  g_free(debug);
   return text;
 }
 

@@ -10,22 +10,14 @@
 #include <string>
 #include <utility>
 
+#include "audio/gst/gst_error_text.h"
+
 namespace zub::audio {
 namespace {
 
 constexpr const char* kMono16k = "audio/x-raw,format=S16LE,layout=interleaved,rate=16000,channels=1";
 constexpr const char* kFloat16k = "audio/x-raw,format=F32LE,layout=interleaved,rate=16000,channels=1";
 constexpr GstClockTime kOpenTimeout = 5 * GST_SECOND;
-
-std::string error_text(GstMessage* message) {
-  GError* err = nullptr;
-  gchar* debug = nullptr;
-  gst_message_parse_error(message, &err, &debug);
-  std::string text = err ? err->message : "unknown audio error";
-  if (err) g_error_free(err);
-  g_free(debug);
-  return text;
-}
 
 // The canceller finds its probe by name in the whole process: one name per stream.
 std::string next_probe_name() {
