@@ -44,7 +44,7 @@ const SELLER = [
   "please send me the pricing proposal by friday",
   "let me show you how the report works",
   "the demo went very well last week",
-  "what does the onboarding process look like",
+  "what does the training process look like",
   "we can give you a discount this month",
 ];
 const BUYER = [
@@ -88,6 +88,8 @@ interface Result {
   labelledRight: number;
   lines: number;
   missed: number;
+  // Saved lines that are not word for word one of the sentences, with their side.
+  otherwise: string[];
 }
 
 // Says the sentence and waits until the finals since then hold most of its words, or gives up.
@@ -159,6 +161,9 @@ function score(condition: Condition, saved: SavedLine[], missed: number): Result
     labelledRight: condition.sided && traced.length > 0 ? traced.filter((line) => line.side === line.speaker).length / traced.length : Number.NaN,
     lines: finals.length,
     missed,
+    otherwise: finals
+      .filter((line) => !condition.lines.some(({ sentence }) => wordsOf(sentence).join(" ") === wordsOf(line.text).join(" ")))
+      .map((line) => `${line.speaker ?? "?"}: "${line.text}"`),
   };
 }
 
@@ -180,6 +185,7 @@ function report(results: Result[]): void {
   for (const { condition, all, you, prospect, labelledRight, lines, missed } of results) {
     console.log(`${condition.label.padEnd(14)}${percent(all)}${percent(you)}${percent(prospect)}${percent(labelledRight)}  ${String(lines).padStart(5)}  ${String(missed).padStart(6)}`);
   }
+  for (const { condition, otherwise } of results) for (const line of otherwise) console.log(`  ${condition.label}, heard otherwise — ${line}`);
   console.log(`(${SELLER.length} seller and ${BUYER.length} buyer sentences; "missed": sentences whose words had not come back ${FINAL_WAIT_MS / 1000} s after they were said)`);
   const figures: Figure[] = results.flatMap(({ condition: { id }, all, you, prospect, labelledRight }) => [
     { id: `sides.wer-${id}`, value: all * 100, unit: "%" },
