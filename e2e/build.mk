@@ -13,12 +13,13 @@ e2e-repeat: core-build speech-build
 	  echo "== e2e run $$run of $(E2E_RUNS)"; npx vitest run || exit 1; done
 
 # Figures only: the home screen's memory and idle CPU and the start-up paints beside a bare
-# WebKitGTK window, transcript latency from the end of a sentence to the page, and the app's
-# CPU use during a call.
+# WebKitGTK window, transcript latency from the end of a sentence to the page, the app's
+# CPU use during a call, and the word error rate of each side of a call, alone, mixed and
+# with the speakers' echo.
 e2e-bench: core-build speech-build
 	cd e2e && npx tsx bench/home-memory.ts 3 && npx tsx bench/start-paint.ts 5
 	cd e2e && npx tsx bench/transcript-latency.ts && npx tsx bench/live-call-screen-cpu.ts
-	cd e2e && npx tsx bench/review-render.ts
+	cd e2e && npx tsx bench/review-render.ts && npx tsx bench/sides-accuracy.ts
 
 # Type checks, then ESLint through the UI's install (the flows have none of their own).
 e2e-lint:
