@@ -121,6 +121,17 @@ describe("command palette", () => {
     expect(location()).toBe("/library");
   });
 
+  it("the entry for the record screen, chosen there, keeps the meeting it was opened for", async () => {
+    const user = userEvent.setup();
+    const state = { meetingContext: { meetingTitle: "Demo with Acme", attendeeNames: ["Ana"] } };
+    await signedInApp("/call", state);
+    await user.keyboard("/");
+    await user.click(screen.getByRole("option", { name: /Start Recording/ }));
+    await waitFor(() => expect(palette()).toBeNull());
+    expect(location()).toBe("/call");
+    expect(JSON.parse(screen.getByTestId("location").dataset.state ?? "null")).toEqual(state);
+  });
+
   it("an action entry closes the palette and changes nothing else", async () => {
     const user = userEvent.setup();
     await signedInApp("/training");

@@ -1,7 +1,7 @@
 import { useState, type KeyboardEvent } from "react";
 import { Command } from "cmdk";
 import { Search, X } from "lucide-react";
-import { useNavigate } from "react-router-dom";
+import { useLocation, useNavigate } from "react-router-dom";
 import { leaveTo } from "../common/leave-guard";
 import { fixedEnglish } from "../i18n/fixed-english";
 import { useUiLanguage } from "../i18n/use-ui-language";
@@ -13,6 +13,7 @@ const GROUPS: readonly PaletteGroup[] = ["Navigation", "Actions"];
 
 export function CommandPalette({ open, onOpenChange }: { open: boolean; onOpenChange: (open: boolean) => void }) {
   const navigate = useNavigate();
+  const { pathname, search: query } = useLocation();
   const [search, setSearch] = useState("");
   const language = useUiLanguage();
 
@@ -23,7 +24,9 @@ export function CommandPalette({ open, onOpenChange }: { open: boolean; onOpenCh
 
   const select = (entry: PaletteEntry) => {
     close();
-    if (entry.path) leaveTo(entry.path, navigate);
+    // The screen already shown stays as it is: going there again would drop what it was opened
+    // with (the meeting a call was started for, and so its prep brief), as with its key.
+    if (entry.path && entry.path !== pathname + query) leaveTo(entry.path, navigate);
   };
 
   // Tab and Shift+Tab walk the list like the arrow keys; Cmd/Ctrl+K closes from the search field too.
