@@ -15,6 +15,9 @@ export const INSIGHT_DEBOUNCE_MS = 500;
 export const INSIGHT_MIN_GAP_MS = 2_000;
 const MIN_SEGMENTS = 3;
 const RECENT_FINALS = 10;
+// Insights are handed to the screen as they arrive and dismissed there; only the newest few are
+// kept, so a two-hour call (one every 2 s at most) does not carry thousands of them.
+export const KEPT_INSIGHTS = 20;
 
 export const lineOf = (entry: TranscriptEntry): TranscriptLine => ({
   speaker: entry.speaker || UNKNOWN_SPEAKER,
@@ -127,7 +130,7 @@ export class AssistantSchedules {
       if (found) {
         const arrived = this.host.clock.now();
         const insight: LiveInsight = { id: makeId("insight", arrived), ...found, timestamp: arrived, dismissed: false };
-        this.host.set({ insights: [...this.host.state().insights, insight] });
+        this.host.set({ insights: [...this.host.state().insights, insight].slice(-KEPT_INSIGHTS) });
         this.host.callbacks.onInsightDetected?.(insight);
       }
     } catch (failure) {

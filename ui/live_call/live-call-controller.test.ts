@@ -1,5 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { deferred, startControllerRig, type ControllerRig } from "./testing/controller-rig";
+import { KEPT_INSIGHTS } from "./assistant-schedules";
 import { RECONNECT_TIMEOUT_MESSAGE, SIGN_IN_MESSAGE, UNSAVED_CALL_MESSAGE } from "./live-call-controller";
 
 let rig: ControllerRig;
@@ -216,6 +217,21 @@ describe("schedules", () => {
     await speak(1);
     await vi.advanceTimersByTimeAsync(500);
     expect(rig.requestsOf("requestInsight")).toHaveLength(2);
+  });
+
+  it("keeps only the newest insights over a long call", async () => {
+    let asked = 0;
+    rig.answer("requestInsight", () => ({ insight: { type: "buying_signal", content: `insight ${++asked}` } }));
+    await rig.startCall();
+    await speak(2);
+    for (let index = 0; index < KEPT_INSIGHTS + 5; index++) {
+      await speak(1);
+      await vi.advanceTimersByTimeAsync(2_000);
+    }
+    expect(asked).toBe(KEPT_INSIGHTS + 5);
+    expect(state().insights.map((insight) => insight.content)).toEqual(
+      Array.from({ length: KEPT_INSIGHTS }, (_, index) => `insight ${index + 6}`),
+    );
   });
 
   it("skips the insight with fewer than two final entries", async () => {
