@@ -25,11 +25,16 @@ run: bootstrap ui-build core-build localservice-build speech-build core-install-
 
 # Lint first: type checks and ESLint of the UI, the local service and the flows are cheap and
 # name the fault before the long suites run. Each stage is timed; the table at the end (also
-# printed when a stage fails) shows where the time went.
-TEST_STAGES := ui-lint localservice-lint e2e-lint ui-test localservice-test speech-test \
-  ui-build core-build core-test core-build-asan core-test-asan core-build-tsan core-test-tsan e2e
+# printed when a stage fails) shows where the time went. A stage written `stage:after` runs in
+# a second lane once the stage `after` has finished, beside the builds that follow it: the
+# suites that mostly wait on real time overlap the compiles (scripts/run-stages explains the
+# lanes; `make test ZUB_TEST_LANES=1` runs every stage one after another in the order below).
+TEST_STAGES := ui-lint localservice-lint e2e-lint ui-test:e2e-lint \
+  speech-build localservice-test:speech-build speech-test:speech-build \
+  ui-build core-build core-test:core-build e2e:core-build \
+  core-build-asan core-test-asan:core-build-asan core-build-tsan core-test-tsan:core-build-tsan
 test: bootstrap
-	@MAKE="$(MAKE)" scripts/run-stages $(TEST_STAGES)
+	@MAKE="$(MAKE)" ZUB_TEST_LANES="$(ZUB_TEST_LANES)" scripts/run-stages $(TEST_STAGES)
 
 bench: bootstrap core-bench host-bench voice-bench speech-bench localservice-bench ui-bench e2e-bench
 
