@@ -54,7 +54,44 @@ async function cpuShares<T>(pids: (number | undefined)[], during: () => Promise<
   return { shares, threads, result };
 }
 
-async function appRun(call: CallRig, appThreads: Map<string, number[]>) {
+type ThreadShares = Map<string, number[]>;
+const noteThreads = (into: ThreadShares, threads: Map<string, number>) => {
+  for (const [name, share] of threads) into.set(name, [...(into.get(name) ?? []), share]);
+};
+
+// What keeps the page drawing while nothing is said: animations that run on (an endless one
+// draws every frame), with what they move.
+const RUNNING_ANIMATIONS = `return document.getAnimations().filter((animation) => animation.playState === "running").map((animation) => {
+  const target = animation.effect && animation.effect.target;
+  const where = target ? target.tagName.toLowerCase() + (target.dataset.testid ? "[" + target.dataset.testid + "]" : "") + "." + String(target.getAttribute("class") || "").split(/\\s+/).slice(0, 3).join(".") : "?";
+  const iterations = animation.effect ? animation.effect.getTiming().iterations : 1;
+  return (animation.animationName || animation.transitionProperty || animation.id || "animation") + (iterations === Infinity ? " (endless)" : "") + " on " + where;
+});`;
+
+// Which parts of the page change, and how often, over a stretch: DOM changes counted by the
+// nearest element with a test id. Observed after the measured stretches, as the observer has
+// a cost of its own.
+const OBSERVE_CHANGES = `const [ms, done] = arguments;
+const counts = {};
+const observer = new MutationObserver((records) => {
+  for (const record of records) {
+    let node = record.target.nodeType === 1 ? record.target : record.target.parentElement;
+    const region = node && node.closest("[data-testid]");
+    const key = region ? region.dataset.testid : "(no test id)";
+    counts[key] = (counts[key] || 0) + 1;
+  }
+});
+observer.observe(document.body, { subtree: true, childList: true, attributes: true, characterData: true });
+setTimeout(() => { observer.disconnect(); done(counts); }, ms);`;
+const OBSERVE_MS = 5000;
+const perSecond = (counts: Record<string, number>) =>
+  Object.entries(counts)
+    .sort((a, b) => b[1] - a[1])
+    .slice(0, 8)
+    .map(([region, count]) => `${region} ${(count / (OBSERVE_MS / 1000)).toFixed(1)}/s`)
+    .join(", ");
+
+async function appRun(call: CallRig, threads: { app: ThreadShares; web: ThreadShares }) {
   const session = call.app.session;
   const driverPid = call.app.driver.child.pid!;
   const pids = [processNamed(driverPid, "zub"), processNamed(driverPid, "WebKitWebProces")];
@@ -84,19 +121,26 @@ async function appRun(call: CallRig, appThreads: Map<string, number[]>) {
     await during();
     return stopRecordingEvents(session);
   };
-  const silent = await cpuShares(pids, () => recorded(() => pause(SILENT_SECONDS * 1000)));
+  const silent = await cpuShares(pids, () => recorded(() => pause(SILENT_SECONDS * 1000)), pids[1]);
   note("silent", silent.shares);
+  noteThreads(threads.web, silent.threads);
+  const animations = await session.execute<string[]>(RUNNING_ANIMATIONS);
+  const silentChanges = await session.executeAsync<Record<string, number>>(OBSERVE_CHANGES, [OBSERVE_MS]);
   const speak = async () => {
     const started = Date.now();
     for (let index = 0; Date.now() - started < CALL_SECONDS * 1000; index++) await call.voice.say(SENTENCES[index % SENTENCES.length]);
   };
   const speaking = await cpuShares(pids, () => recorded(speak), pids[0]);
   note("speaking", speaking.shares);
-  for (const [name, share] of speaking.threads) appThreads.set(name, [...(appThreads.get(name) ?? []), share]);
+  noteThreads(threads.app, speaking.threads);
+  const [speakingChanges] = await Promise.all([
+    session.executeAsync<Record<string, number>>(OBSERVE_CHANGES, [OBSERVE_MS]),
+    call.voice.say(SENTENCES[0]),
+  ]);
 
   await session.click('//header//button[contains(., "End Call")]');
   await waitUntil(session, `/^\\/call\\/[^/]+$/.test(location.pathname)`, "the saved call's page", 60_000);
-  return { figures, focused, stretches: { silent: silent.result, speaking: speaking.result } };
+  return { figures, focused, animations, changes: { silent: perSecond(silentChanges), speaking: perSecond(speakingChanges) }, stretches: { silent: silent.result, speaking: speaking.result } };
 }
 
 async function floorRun(program: string, env: Record<string, string>, work: string, stretches: Record<"silent" | "speaking", RecordedStretch>) {
@@ -136,7 +180,7 @@ const median = (values: number[]) => {
 };
 const percent = (value: number | undefined) => (value === undefined || !Number.isFinite(value) ? "  -  " : value.toFixed(1).padStart(5));
 
-function report(runs: RunFigures[], appThreads: Map<string, number[]>, focused: boolean) {
+function report(runs: RunFigures[], threads: { app: ThreadShares; web: ThreadShares }, focused: boolean, page: { animations: string[]; changes: { silent: string; speaking: string } }) {
   const of = (key: keyof RunFigures, stretch: Stretch) => median(runs.map((run) => run[key][stretch] ?? NaN));
   console.log(`\nCPU, share of one core, medians over ${runs.length} runs (app window focused: ${focused}):`);
   console.log(`  ${"".padEnd(28)} preparation ${IDLE_SECONDS} s | silent ${SILENT_SECONDS} s | speaking ${CALL_SECONDS} s`);
@@ -152,8 +196,17 @@ function report(runs: RunFigures[], appThreads: Map<string, number[]>, focused: 
     console.log(`  web process ÷ floor, ${stretch.padEnd(8)}: ${(of("web", stretch) / of("floorWeb", stretch)).toFixed(2)}× (runs: ${perRun.map((ratio) => ratio.toFixed(2)).join(", ")}; goal ≤ 1.5×)`);
   }
   console.log(`  app process, speaking: ${percent(of("app", "speaking")).trim()} % of a core (goal ≤ 1.5 %)`);
-  const threads = [...appThreads].map(([name, shares]) => [name, median(shares)] as const).filter(([, share]) => share >= 0.05);
-  console.log(`  app process by thread while speaking (median % of a core): ${threads.sort((a, b) => b[1] - a[1]).map(([name, share]) => `${name} ${share.toFixed(2)}`).join(", ")}`);
+  const byThread = (shares: ThreadShares) =>
+    [...shares]
+      .map(([name, list]) => [name, median(list)] as const)
+      .filter(([, share]) => share >= 0.05)
+      .sort((a, b) => b[1] - a[1])
+      .map(([name, share]) => `${name} ${share.toFixed(2)}`)
+      .join(", ");
+  console.log(`  app process by thread while speaking (median % of a core): ${byThread(threads.app)}`);
+  console.log(`  app web process by thread while silent (median % of a core): ${byThread(threads.web)}`);
+  console.log(`  animations running in the app's page while silent: ${page.animations.length === 0 ? "none" : page.animations.join("; ")}`);
+  console.log(`  DOM changes in the app's page by region (last run, ${OBSERVE_MS / 1000} s each): silent: ${page.changes.silent || "none"}; while a sentence is said: ${page.changes.speaking || "none"}`);
 
   recordFigures("live-call-screen-cpu", [
     { id: "call-cpu.web-speaking", value: of("web", "speaking"), unit: "%", floor: of("floorWeb", "speaking") },
@@ -172,11 +225,13 @@ async function main(): Promise<void> {
     const floorProgram = buildReplayWindow(join(work, "replay-window"));
     const floorEnv = { PATH: process.env.PATH ?? "/usr/bin:/bin", HOME: work, DISPLAY: call.app.env.DISPLAY, DBUS_SESSION_BUS_ADDRESS: call.app.env.DBUS_SESSION_BUS_ADDRESS };
     const runs: RunFigures[] = [];
-    const appThreads = new Map<string, number[]>();
+    const threads = { app: new Map(), web: new Map() };
     let focused = true;
+    let page = { animations: [] as string[], changes: { silent: "", speaking: "" } };
     for (let run = 1; run <= runCount; run++) {
-      const app = await appRun(call, appThreads);
+      const app = await appRun(call, threads);
       focused &&= app.focused;
+      page = { animations: app.animations, changes: app.changes };
       const floor = await floorRun(floorProgram, floorEnv, work, app.stretches);
       runs.push({ ...app.figures, ...floor.figures });
       const { silent, speaking } = app.stretches;
@@ -186,7 +241,7 @@ async function main(): Promise<void> {
           `transcript segments sent ${segmentIds(silent, speaking)}, lines on the floor page ${floor.lines}; events silent ${JSON.stringify(eventKinds(silent))}, speaking ${JSON.stringify(eventKinds(speaking))}`,
       );
     }
-    report(runs, appThreads, focused);
+    report(runs, threads, focused, page);
   } finally {
     await call.close();
     rmSync(work, { recursive: true, force: true });

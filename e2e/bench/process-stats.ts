@@ -32,7 +32,8 @@ export function processNamed(root: number, name: string): number | undefined {
   });
 }
 
-/** CPU ticks of each thread of `pid` by thread name (threads of one name summed), for telling which work costs. */
+/** CPU ticks of each thread of `pid` by thread name (threads of one name summed; the main thread as
+ * "main"), for telling which work costs. */
 export function threadTicks(pid: number): Map<string, number> {
   const byName = new Map<string, number>();
   let tasks: string[];
@@ -44,7 +45,7 @@ export function threadTicks(pid: number): Map<string, number> {
   for (const task of tasks) {
     let name: string;
     try {
-      name = readFileSync(`/proc/${pid}/task/${task}/comm`, "utf8").trim();
+      name = task === `${pid}` ? "main" : readFileSync(`/proc/${pid}/task/${task}/comm`, "utf8").trim();
     } catch {
       continue; // the thread ended
     }
