@@ -55,8 +55,15 @@ async function cpuShares<T>(pids: (number | undefined)[], during: () => Promise<
 }
 
 type ThreadShares = Map<string, number[]>;
+// Each call builds new audio pipelines whose threads are numbered on ("pulsesrc0:src",
+// "pulsesrc2:src" …): numbers become "#" and such threads are summed per run, so runs compare.
 const noteThreads = (into: ThreadShares, threads: Map<string, number>) => {
-  for (const [name, share] of threads) into.set(name, [...(into.get(name) ?? []), share]);
+  const run = new Map<string, number>();
+  for (const [name, share] of threads) {
+    const kind = name.replace(/\d+/g, "#");
+    run.set(kind, (run.get(kind) ?? 0) + share);
+  }
+  for (const [kind, share] of run) into.set(kind, [...(into.get(kind) ?? []), share]);
 };
 
 // What keeps the page drawing while nothing is said: animations that run on (an endless one
