@@ -14,7 +14,7 @@ e2e-repeat: core-build speech-build
 
 # Figures only: the home screen's memory and idle CPU and the start-up paints beside a bare
 # WebKitGTK window, transcript latency from the end of a sentence to the page, the app's
-# CPU use during a call, and the word error rate of each side of a call, alone, mixed and
+# CPU use during a call beside a bare window fed the same events, and the word error rate of each side of a call, alone, mixed and
 # with the speakers' echo.
 e2e-bench: core-build speech-build
 	cd e2e && npx tsx bench/home-memory.ts 3 && npx tsx bench/start-paint.ts 5

@@ -1,14 +1,18 @@
 // What /proc says about the app's processes, for the benches' CPU figures.
-import { readFileSync } from "node:fs";
+import { readdirSync, readFileSync } from "node:fs";
 import { descendantsOf } from "../rig/processes.ts";
 
 export const CLOCK_TICKS_PER_SECOND = 100; // Linux USER_HZ
 
 /** User plus system CPU time of `pid`, in clock ticks; 0 once the process has ended. */
 export function cpuTicks(pid: number): number {
+  return ticksIn(`/proc/${pid}/stat`);
+}
+
+function ticksIn(statFile: string): number {
   let stat: string;
   try {
-    stat = readFileSync(`/proc/${pid}/stat`, "utf8");
+    stat = readFileSync(statFile, "utf8");
   } catch {
     return 0;
   }
@@ -26,4 +30,26 @@ export function processNamed(root: number, name: string): number | undefined {
       return false;
     }
   });
+}
+
+/** CPU ticks of each thread of `pid` by thread name (threads of one name summed; the main thread as
+ * "main"), for telling which work costs. */
+export function threadTicks(pid: number): Map<string, number> {
+  const byName = new Map<string, number>();
+  let tasks: string[];
+  try {
+    tasks = readdirSync(`/proc/${pid}/task`);
+  } catch {
+    return byName;
+  }
+  for (const task of tasks) {
+    let name: string;
+    try {
+      name = task === `${pid}` ? "main" : readFileSync(`/proc/${pid}/task/${task}/comm`, "utf8").trim();
+    } catch {
+      continue; // the thread ended
+    }
+    byName.set(name, (byName.get(name) ?? 0) + ticksIn(`/proc/${pid}/task/${task}/stat`));
+  }
+  return byName;
 }
