@@ -2,6 +2,7 @@
 //   - the library at its full page of 100 calls (of an account with 400): from the list's data
 //     arriving to the cards being on screen, and per keystroke of local search: to the next
 //     frame (the typed character drawn), to the filtered list drawn, and the web process's CPU;
+//     the web process's CPU while the library is at rest;
 //   - a two-hour call (3,000 transcript segments): expanding the transcript, rows in the
 //     document, and the longest frame while scrolling through it;
 //   - the chat at the service's piece rate: pieces received, renders and animation frames.
@@ -123,6 +124,15 @@ async function measure(binary: string): Promise<Record<string, number>> {
     // around the whole run; the idle share, read over 5 s before it, is taken off. Then keys
     // that change nothing but the box (a text no call holds), as the floor of a keystroke.
     const cpuMs = () => (cpuTicks(webProcess) * 1000) / CLOCK_TICKS_PER_SECOND;
+    // The screen's first seconds still finish its loading (the page's entrance, compiling the
+    // script, collecting garbage): a second under 2 % of a core first, so the idle figure and
+    // what is taken off the keystrokes are the screen at rest (at most 15 s of waiting).
+    for (let waited = 0, last = cpuMs(); waited < 15; waited++) {
+      await new Promise((resolve) => setTimeout(resolve, 1000));
+      const now = cpuMs();
+      if (now - last < 20) break;
+      last = now;
+    }
     const idleStart = cpuMs();
     await new Promise((resolve) => setTimeout(resolve, 5000));
     const idlePerMs = (cpuMs() - idleStart) / 5000;

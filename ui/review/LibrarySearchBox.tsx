@@ -1,6 +1,11 @@
 // The library's search box: local filter at every keystroke, spinner while AI search runs.
 // The box keeps its own text, so a keystroke redraws the box alone at once and the screen
 // takes the text in a render of its own.
+//
+// The field is a fixed-height, fully contained box: WebKit does not treat a text field as a
+// layout boundary, so without containment each typed character laid out and repainted the
+// whole screen (the colour washes behind it included), about 30 ms of the web process's CPU
+// per key where the contained field costs a few.
 import { useState } from "react";
 import { Loader2, Search, Sparkles, X } from "lucide-react";
 import clsx from "clsx";
@@ -41,7 +46,7 @@ export function LibrarySearchBox({ placeholder, searching, aiSearch, onType, onC
         }}
         onFocus={() => setFocused(true)}
         onBlur={() => setFocused(false)}
-        className="min-w-0 flex-1 bg-transparent text-sm outline-none placeholder:text-muted-foreground [&::-webkit-search-cancel-button]:hidden"
+        className="h-5 min-w-0 flex-1 bg-transparent text-sm outline-none [contain:strict] placeholder:text-muted-foreground [&::-webkit-search-cancel-button]:hidden"
       />
       {searching ? (
         <Loader2 className="h-4 w-4 animate-spin text-muted-foreground" aria-label={reviewText(language, "searching")} />

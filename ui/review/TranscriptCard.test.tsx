@@ -14,13 +14,13 @@ const segments: TranscriptEntry[] = Array.from({ length: 3000 }, (_, i) => ({
   timestamp: i * 2400,
 }));
 
-function expand() {
+function expand(shown: readonly TranscriptEntry[] = segments) {
   render(
     <I18nextProvider i18n={englishI18n()}>
-      <TranscriptCard segments={segments} />
+      <TranscriptCard segments={shown} />
     </I18nextProvider>,
   );
-  fireEvent.click(screen.getByRole("button", { name: /3000 segments/ }));
+  fireEvent.click(screen.getByRole("button", { name: new RegExp(`${shown.length} segments`) }));
   return screen.getByTestId("transcript-expanded");
 }
 
@@ -49,5 +49,20 @@ describe("the expanded transcript of a long call", () => {
       expect(lines).toContain(line);
       expect(lines.length).toBeLessThanOrEqual(160);
     }
+  });
+});
+
+// A box its rows fill is fixed and contained, so WebKit lays out only what scrolls inside it;
+// a shorter transcript must keep the height of its rows, not a fixed box with space below.
+describe("the expanded transcript's box", () => {
+  it.each([
+    { rows: 3000, height: "560px", contain: "strict" },
+    { rows: 20, height: "560px", contain: "strict" },
+    { rows: 19, height: "", contain: "" },
+  ])("with $rows rows: height '$height', contain '$contain'", ({ rows, height, contain }) => {
+    const box = expand(segments.slice(0, rows));
+    expect(box.style.height).toBe(height);
+    expect(box.style.contain).toBe(contain);
+    expect(box.style.maxHeight).toBe(height === "" ? "560px" : "");
   });
 });

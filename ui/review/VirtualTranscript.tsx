@@ -4,7 +4,12 @@
 // Scrolling and measuring never force a layout of their own: block heights come from one
 // ResizeObserver for every block (and the box), the scroll position lives in a ref, and React
 // renders again only when the drawn blocks or the space around them change.
-import { memo, useCallback, useEffect, useMemo, useRef, useState } from "react";
+//
+// A box its rows overflow is a fixed-size, fully contained box: WebKit then lays out and paints
+// the blocks that come and go inside it alone, instead of the whole call screen with each
+// scroll step. Every row is at least ESTIMATED_ROW_PX tall, so that is exactly when the rows
+// fill the box; a shorter transcript keeps the height of its rows.
+import { memo, useCallback, useEffect, useMemo, useRef, useState, type CSSProperties } from "react";
 import type { TranscriptEntry } from "../api/call-types";
 import { formatDuration } from "../common/format-duration";
 import { blockWindow, sameBlockWindow, type BlockWindow } from "./block-window";
@@ -13,6 +18,11 @@ import { segmentSeconds } from "./lead-qualification";
 const BLOCK_ROWS = 40;
 const ESTIMATED_ROW_PX = 28;
 const OVERSCAN_PX = 600;
+
+/** The box's style: fixed and contained once the rows surely fill it, else as tall as its rows. */
+export function transcriptBoxStyle(rows: number, height: number): CSSProperties {
+  return rows * ESTIMATED_ROW_PX >= height ? { height, contain: "strict" } : { maxHeight: height };
+}
 
 export function TranscriptRow({ segment }: { segment: TranscriptEntry }) {
   return (
@@ -124,7 +134,7 @@ export function VirtualTranscript({ segments, height }: { segments: readonly Tra
         update();
       }}
       className="scrollbar-thin overflow-y-auto pr-2"
-      style={{ maxHeight: height }}
+      style={transcriptBoxStyle(segments.length, height)}
     >
       <div style={{ height: view.before }} aria-hidden />
       {blocks}
