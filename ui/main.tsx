@@ -3,8 +3,8 @@ import { createRoot } from "react-dom/client";
 import { QueryClientProvider } from "@tanstack/react-query";
 import { I18nextProvider } from "react-i18next";
 import { BrowserRouter } from "react-router-dom";
-import { domAnimation, LazyMotion } from "motion/react";
 import "./styles.css";
+import "./common/motion/motion.css";
 import { AppRoutes } from "./app-routes";
 import { AuthProvider } from "./auth/auth-context";
 import { AuthSession } from "./auth/auth-session";
@@ -29,9 +29,6 @@ if (isDesktopHost()) updateController.start();
 
 createRoot(document.getElementById("root")!).render(
   <StrictMode>
-    {/* Every animated element is an `m` component, so only the animation features the screens
-        use (no layout animations or gestures beyond hover and tap) ship in the bundle. */}
-    <LazyMotion features={domAnimation} strict>
     <AppErrorBoundary>
       <I18nextProvider i18n={i18n}>
         <QueryClientProvider client={queryClient}>
@@ -47,6 +44,5 @@ createRoot(document.getElementById("root")!).render(
         </QueryClientProvider>
       </I18nextProvider>
     </AppErrorBoundary>
-    </LazyMotion>
   </StrictMode>,
 );
