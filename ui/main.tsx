@@ -1,14 +1,13 @@
-import { StrictMode } from "react";
+import { lazy, StrictMode, Suspense } from "react";
 import { createRoot } from "react-dom/client";
 import { QueryClientProvider } from "@tanstack/react-query";
 import { I18nextProvider } from "react-i18next";
 import { BrowserRouter } from "react-router-dom";
-import { domAnimation, LazyMotion } from "motion/react";
 import "./styles.css";
+import "./common/motion/motion.css";
 import { AppRoutes } from "./app-routes";
 import { AuthProvider } from "./auth/auth-context";
 import { AuthSession } from "./auth/auth-session";
-import { OnboardingScreen } from "./onboarding/OnboardingScreen";
 import { AppRoot } from "./shell/AppRoot";
 import { AppErrorBoundary } from "./shell/AppErrorBoundary";
 import { createQueryClient, followWindowFocus } from "./shell/query-client";
@@ -18,6 +17,9 @@ import { desktopUpdater } from "./update/host-updater";
 import { UpdateBanner } from "./update/UpdateBanner";
 import { UpdateController } from "./update/update-controller";
 import { i18n } from "./i18n/i18n";
+
+// Shown once, on an account's first run: its own chunk, fetched only then.
+const OnboardingScreen = lazy(() => import("./onboarding/OnboardingScreen").then((module) => ({ default: module.OnboardingScreen })));
 
 startAtHomeRoute();
 const queryClient = createQueryClient();
@@ -29,9 +31,6 @@ if (isDesktopHost()) updateController.start();
 
 createRoot(document.getElementById("root")!).render(
   <StrictMode>
-    {/* Every animated element is an `m` component, so only the animation features the screens
-        use (no layout animations or gestures beyond hover and tap) ship in the bundle. */}
-    <LazyMotion features={domAnimation} strict>
     <AppErrorBoundary>
       <I18nextProvider i18n={i18n}>
         <QueryClientProvider client={queryClient}>
@@ -39,7 +38,11 @@ createRoot(document.getElementById("root")!).render(
             <BrowserRouter>
               <AppRoot
                 renderRoutes={(location) => <AppRoutes location={location} />}
-                renderOnboarding={(props) => <OnboardingScreen {...props} />}
+                renderOnboarding={(props) => (
+                  <Suspense fallback={null}>
+                    <OnboardingScreen {...props} />
+                  </Suspense>
+                )}
                 overlay={<UpdateBanner controller={updateController} />}
               />
             </BrowserRouter>
@@ -47,6 +50,5 @@ createRoot(document.getElementById("root")!).render(
         </QueryClientProvider>
       </I18nextProvider>
     </AppErrorBoundary>
-    </LazyMotion>
   </StrictMode>,
 );

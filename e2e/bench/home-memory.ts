@@ -19,6 +19,7 @@ import { startDisplay, startSessionBus } from "../rig/display.ts";
 import { startLocalService } from "../rig/local-service.ts";
 import { descendantsOf, start, stop } from "../rig/processes.ts";
 import { buildBareWindow } from "./bare-window/build.ts";
+import { bareWindowEnvironment, drawingNote } from "./bare-window/drawn-like-app.ts";
 import { recordFigures } from "./figures.ts";
 import { CLOCK_TICKS_PER_SECOND, cpuTicks } from "./process-stats.ts";
 
@@ -93,12 +94,12 @@ async function main() {
     for (let run = 1; run <= runs; run++) {
       const home = mkdtempSync(join(work, "home-"));
       // WEBKIT_* and JSC_* settings given to the bench reach both windows, for experiments such
-      // as WEBKIT_DISABLE_COMPOSITING_MODE=1 or JSC_useJIT=0 (ZUB_COMPOSITING=1 draws the app
-      // with compositing layers, as WebKit does by default).
+      // as JSC_useJIT=0. The bare window is drawn the way the app is: without compositing layers,
+      // or with them for both when ZUB_COMPOSITING=1.
       const passed = Object.fromEntries(Object.entries(process.env).filter(([name]) => /^(WEBKIT|JSC)_|^ZUB_COMPOSITING$/.test(name))) as Record<string, string>;
       const env = { ...appEnvironment(home, display, bus), ...passed, ZUB_SERVICE_URL: service.url };
       const link = await signInInBrowser(`${service.url}/desktop-auth`, demoAccount);
-      samples.bare.push(await measure(bare, [], env));
+      samples.bare.push(await measure(bare, [], bareWindowEnvironment(env)));
       samples.app.push(await measure(appBinary, [link], env));
       const [a, b] = [samples.app.at(-1)!, samples.bare.at(-1)!];
       console.log(`run ${run}: app web anon ${mib(a.webAnonKiB)}, tree PSS ${mib(a.treePssKiB)}, idle ${a.idleCpuPercent.toFixed(1)} % (${a.idleByProcess}) | ` +
@@ -116,7 +117,7 @@ async function main() {
     console.log(`  ${label.padEnd(30)} ${show(a).padStart(10)}  ${show(b).padStart(10)}  ${(a / b).toFixed(2)}x  (${show(a - b)} more)`);
   };
   console.log("");
-  console.log(`signed-in home screen vs bare window, medians over ${runs} runs (${SETTLE_MS / 1000} s settle, ${IDLE_MS / 1000} s idle):`);
+  console.log(`signed-in home screen vs bare window, medians over ${runs} runs (${SETTLE_MS / 1000} s settle, ${IDLE_MS / 1000} s idle); ${drawingNote}:`);
   console.log(`  ${"".padEnd(30)} ${"app".padStart(10)}  ${"bare".padStart(10)}`);
   row("web process anonymous memory", (s) => s.webAnonKiB, mib);
   row("PSS of the whole tree", (s) => s.treePssKiB, mib);

@@ -5,7 +5,8 @@
 // token, then the main view and the home screen. Paint times come from the X display itself:
 // small patches are watched until they show the splash's logo tile, the sidebar's logo tile
 // (the main view), and the home screen's record button, once as it begins to fade in and once
-// fully drawn. The bare window paints a green tile where the splash has its logo.
+// fully drawn. The bare window paints a green tile where the splash has its logo; it is drawn
+// the way the app is (without compositing layers unless ZUB_COMPOSITING=1), so it is the floor.
 //
 //   npx tsx bench/start-paint.ts [runs]
 
@@ -21,6 +22,7 @@ import { startDisplay, startSessionBus } from "../rig/display.ts";
 import { startLocalService } from "../rig/local-service.ts";
 import { descendantsOf, start, stop } from "../rig/processes.ts";
 import { buildBareWindow } from "./bare-window/build.ts";
+import { bareWindowEnvironment, drawingNote } from "./bare-window/drawn-like-app.ts";
 import { recordFigures } from "./figures.ts";
 
 const runs = Number(process.argv[2] ?? 5);
@@ -97,7 +99,7 @@ async function main() {
     const first = await timeStart(appBinary, [link], env, APP_PATCHES);
     if (!first.has("home screen fully drawn")) throw new Error("the home screen never showed after signing in; are the patches still where the screen draws?");
     for (let run = 1; run <= runs; run++) {
-      const bareRun = collect(yardstick, await timeStart(bare, [], env, BARE_PATCHES));
+      const bareRun = collect(yardstick, await timeStart(bare, [], bareWindowEnvironment(env), BARE_PATCHES));
       const appRun = collect(app, await timeStart(appBinary, [], env, APP_PATCHES));
       console.log(`run ${run}: bare ${bareRun} | app ${appRun}`);
     }
@@ -110,7 +112,7 @@ async function main() {
 
   const bareLoad = median(yardstick.get("load-finished") ?? [NaN]);
   console.log("");
-  console.log(`start-up with a stored sign-in, medians over ${runs} runs, ms after exec (and as a multiple of the bare window's load-finished):`);
+  console.log(`start-up with a stored sign-in, medians over ${runs} runs, ms after exec (and as a multiple of the bare window's load-finished); ${drawingNote}:`);
   const row = (label: string, times: number[] | undefined) =>
     console.log(`  ${label.padEnd(40)} ${times ? `${String(median(times)).padStart(6)} ms  ${(median(times) / bareLoad).toFixed(2)}x  (seen in ${times.length} of ${runs})` : "not seen"}`);
   for (const what of ["load-finished", ...Object.keys(BARE_PATCHES)]) row(`bare window ${what}`, yardstick.get(what));

@@ -1,5 +1,6 @@
 import { fixedEnglish } from "../i18n/fixed-english";
-import { m } from "motion/react";
+import { clsx } from "clsx";
+import { EASE_OUT_EXPO, enterClass, motionVars } from "../common/motion/enter";
 import { Brain, ListChecks, Mic } from "lucide-react";
 import { useTranslation } from "react-i18next";
 
@@ -9,11 +10,8 @@ export const FEATURES = [
   { key: "actions", icon: ListChecks },
 ] as const;
 
-const appear = (order: number) => ({
-  initial: { opacity: 0, y: 12 },
-  animate: { opacity: 1, y: 0 },
-  transition: { duration: 0.5, delay: 0.1 + order * 0.1, ease: [0.16, 1, 0.3, 1] as const },
-});
+// The parts appear one after another.
+const appear = (order: number) => motionVars({ opacity: 0, y: 12, durationMs: 500, delayMs: 100 + order * 100, ease: EASE_OUT_EXPO });
 
 /** The left half of the wide sign-in screen: what Zub does, on the primary gradient. */
 export function BrandPanel() {
@@ -26,23 +24,23 @@ export function BrandPanel() {
       <SoftLight className="-left-24 -top-24 h-96 w-96" />
       <SoftLight className="-bottom-32 right-0 h-[28rem] w-[28rem]" />
 
-      <m.div className="relative flex items-center gap-3" {...appear(0)}>
+      <div className={clsx(enterClass, "relative flex items-center gap-3")} style={appear(0)}>
         <div className="flex h-10 w-10 items-center justify-center rounded-xl bg-white/20 text-xl font-bold">{fixedEnglish("Z")}</div>
         <span className="text-2xl font-bold">Zub</span>
-      </m.div>
+      </div>
 
       <div className="relative space-y-8">
-        <m.h2 className="text-4xl font-bold leading-tight" {...appear(1)}>
+        <h2 className={clsx(enterClass, "text-4xl font-bold leading-tight")} style={appear(1)}>
           {t("tagline.line1")}
           <br />
           <span className="text-white/80">{t("tagline.line2")}</span>
-        </m.h2>
-        <m.p className="max-w-md text-lg text-white/80" {...appear(2)}>
+        </h2>
+        <p className={clsx(enterClass, "max-w-md text-lg text-white/80")} style={appear(2)}>
           {t("description")}
-        </m.p>
+        </p>
         <ul className="space-y-4">
           {FEATURES.map(({ key, icon: Icon }, index) => (
-            <m.li key={key} className="flex items-center gap-4" {...appear(3 + index)}>
+            <li key={key} className={clsx(enterClass, "flex items-center gap-4")} style={appear(3 + index)}>
               <span className="flex h-11 w-11 shrink-0 items-center justify-center rounded-xl bg-white/15">
                 <Icon className="h-5 w-5" aria-hidden />
               </span>
@@ -50,14 +48,14 @@ export function BrandPanel() {
                 <span className="block font-semibold">{t(`features.${key}.title`)}</span>
                 <span className="block text-sm text-white/75">{t(`features.${key}.description`)}</span>
               </span>
-            </m.li>
+            </li>
           ))}
         </ul>
       </div>
 
-      <m.p className="relative text-sm text-white/70" {...appear(6)}>
+      <p className={clsx(enterClass, "relative text-sm text-white/70")} style={appear(6)}>
         {t("trustedBy")}
-      </m.p>
+      </p>
     </aside>
   );
 }

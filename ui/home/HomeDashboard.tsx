@@ -1,6 +1,7 @@
 import { useMemo, type ReactNode } from "react";
 import { AlertCircle, Mic, Sparkles } from "lucide-react";
-import { m } from "motion/react";
+import { clsx } from "clsx";
+import { EASE_OUT_EXPO, enterClass, motionVars } from "../common/motion/enter";
 import { useTranslation } from "react-i18next";
 import { useNavigate } from "react-router-dom";
 import type { CalendarEvent } from "../api/calendar";
@@ -36,18 +37,11 @@ export interface HomeDashboardProps {
   renderChat?: (props: DashboardChatProps) => ReactNode;
 }
 
-const EASE = [0.16, 1, 0.3, 1] as const;
-
 function Rise({ index, children, className }: { index: number; children: ReactNode; className?: string }) {
   return (
-    <m.div
-      className={className}
-      initial={{ opacity: 0, y: 16 }}
-      animate={{ opacity: 1, y: 0 }}
-      transition={{ duration: 0.4, delay: 0.1 + index * 0.08, ease: EASE }}
-    >
+    <div className={clsx(enterClass, className)} style={motionVars({ opacity: 0, y: 16, durationMs: 400, delayMs: 100 + index * 80, ease: EASE_OUT_EXPO })}>
       {children}
-    </m.div>
+    </div>
   );
 }
 

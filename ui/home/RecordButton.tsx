@@ -1,5 +1,3 @@
-import { m } from "motion/react";
-
 export interface RecordButtonProps {
   isRecording: boolean;
   onClick?: () => void;
@@ -22,13 +20,8 @@ export function RecordButton({ isRecording, onClick, disabled, label }: RecordBu
       }`}
     >
       {isRecording && (
-        <m.span
-          aria-hidden
-          className="absolute inset-0 rounded-full border-2 border-red-500"
-          initial={{ scale: 1, opacity: 0.8 }}
-          animate={{ scale: 1.5, opacity: 0 }}
-          transition={{ duration: 1.5, repeat: Infinity, ease: "easeOut" }}
-        />
+        // Grows to 1.5× while it fades from 0.8 to nothing, every 1.5 s (shell/motion/motion.css).
+        <span aria-hidden className="motion-ring-pulse absolute inset-0 rounded-full border-2 border-red-500" />
       )}
       {isRecording ? (
         <span aria-hidden className="h-5 w-5 scale-[0.8] rounded-sm bg-white" />

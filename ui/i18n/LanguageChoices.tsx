@@ -1,11 +1,11 @@
 import * as DropdownMenu from "@radix-ui/react-dropdown-menu";
 import { clsx } from "clsx";
 import { Check } from "lucide-react";
-import { m } from "motion/react";
+import { motionVars } from "../common/motion/enter";
 import { setLanguage } from "./i18n";
 import { isUiLanguage, UI_LANGUAGES, type UiLanguage } from "./languages";
 
-const STAGGER_SECONDS = 0.03;
+const STAGGER_MS = 30;
 
 interface LanguageChoicesProps {
   current: UiLanguage;
@@ -20,12 +20,10 @@ export function LanguageChoices({ current, withLabel = false }: LanguageChoicesP
     <DropdownMenu.RadioGroup value={current} onValueChange={(code) => isUiLanguage(code) && setLanguage(code)}>
       {UI_LANGUAGES.map((option, index) => (
         <DropdownMenu.RadioItem key={option.code} value={option.code} asChild>
-          <m.div
-            initial={{ opacity: 0, y: -4 }}
-            animate={{ opacity: 1, y: 0 }}
-            transition={{ delay: index * STAGGER_SECONDS, duration: 0.15 }}
+          <div
+            style={motionVars({ opacity: 0, y: -4, durationMs: 150, delayMs: index * STAGGER_MS })}
             className={clsx(
-              "flex cursor-pointer items-center gap-2 rounded-md px-3 py-2 text-sm outline-none",
+              "motion-enter flex cursor-pointer items-center gap-2 rounded-md px-3 py-2 text-sm outline-none",
               "data-[highlighted]:bg-muted data-[state=checked]:bg-accent data-[state=checked]:text-accent-foreground",
             )}
           >
@@ -39,7 +37,7 @@ export function LanguageChoices({ current, withLabel = false }: LanguageChoicesP
             <DropdownMenu.ItemIndicator>
               <Check className="size-4" aria-hidden />
             </DropdownMenu.ItemIndicator>
-          </m.div>
+          </div>
         </DropdownMenu.RadioItem>
       ))}
     </DropdownMenu.RadioGroup>

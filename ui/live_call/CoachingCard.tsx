@@ -1,6 +1,6 @@
 import { ArrowRightCircle, Compass, Gauge, Lightbulb, Sparkles, TriangleAlert } from "lucide-react";
 import clsx from "clsx";
-import { m } from "motion/react";
+import { motionVars } from "../common/motion/enter";
 import { fixedEnglish } from "../i18n/fixed-english";
 import { coachingTypeLook, countdownProgress, healthTone, momentumLabel, TONE_BG, TONE_SOFT, TONE_TEXT } from "./coaching-look";
 
@@ -23,20 +23,20 @@ export interface CoachingCardProps {
   secondsToNext?: number;
 }
 
+const ARRIVE = motionVars({ opacity: 0, y: 8, durationMs: 400 });
+
 export function CoachingCard({ message, context, health, momentum, coachingType, suggestedQuestion, secondsToNext }: CoachingCardProps) {
   const look = coachingTypeLook(coachingType);
   const Icon = ICONS[coachingType as keyof typeof ICONS] ?? Compass;
   const healthLook = healthTone(health);
   const momentumText = momentumLabel(momentum);
   return (
-    <m.section
+    <section
       key={message}
-      initial={{ opacity: 0, y: 8 }}
-      animate={{ opacity: 1, y: 0 }}
-      transition={{ duration: 0.4 }}
+      style={ARRIVE}
       data-testid="coaching-card"
       data-source={secondsToNext === undefined ? "opening" : "coach"}
-      className={clsx("relative w-full max-w-2xl overflow-hidden rounded-2xl border bg-card p-6 shadow-lg", TONE_SOFT[look.tone].split(" ")[1])}
+      className={clsx("motion-enter relative w-full max-w-2xl overflow-hidden rounded-2xl border bg-card p-6 shadow-lg", TONE_SOFT[look.tone].split(" ")[1])}
     >
       <div className={clsx("absolute inset-x-0 top-0 h-1", TONE_BG[look.tone])} aria-hidden />
       <header className="mb-4 flex items-center justify-between gap-3">
@@ -70,6 +70,6 @@ export function CoachingCard({ message, context, health, momentum, coachingType,
           </span>
         )}
       </footer>
-    </m.section>
+    </section>
   );
 }

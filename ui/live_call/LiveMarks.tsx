@@ -1,6 +1,6 @@
 // The live call's small moving marks; each is still when the window is in the background.
 import clsx from "clsx";
-import { useReducedMotion } from "motion/react";
+import { useReducedMotion } from "../common/motion/reduced-motion";
 import { useWindowFocused } from "../shell/use-window-focus";
 
 /**
@@ -9,7 +9,7 @@ import { useWindowFocused } from "../shell/use-window-focus";
  * animation would keep the page drawing at full rate for the whole call).
  */
 export function StatusDot({ paused, seconds }: { paused: boolean; seconds: number }) {
-  const still = useReducedMotion() ?? false;
+  const still = useReducedMotion();
   const halo = useWindowFocused() && !still && !paused && Math.floor(seconds) % 2 === 0;
   return (
     <span className="relative inline-flex h-2.5 w-2.5" data-testid="status-dot">

@@ -1,6 +1,6 @@
 import { DollarSign, ShieldAlert, Swords, UserCheck, X } from "lucide-react";
 import clsx from "clsx";
-import { m } from "motion/react";
+import { motionVars } from "../common/motion/enter";
 import type { SignalAlertType } from "./keyword-alerts";
 import { fixedEnglish } from "../i18n/fixed-english";
 import { useUiLanguage } from "../i18n/use-ui-language";
@@ -14,17 +14,17 @@ const LOOKS: Record<SignalAlertType, { label: string; tone: Tone; Icon: typeof D
   decision_maker: { label: "DECISION MAKER", tone: "blue", Icon: UserCheck },
 };
 
+const ARRIVE = motionVars({ opacity: 0, x: -16, durationMs: 300 });
+
 export function SignalAlertCard({ type, message, quote, onDismiss }: { type: SignalAlertType; message: string; quote: string; onDismiss: () => void }) {
   const { label, tone, Icon } = LOOKS[type];
   const language = useUiLanguage();
   return (
-    <m.div
-      initial={{ opacity: 0, x: -16 }}
-      animate={{ opacity: 1, x: 0 }}
-      transition={{ duration: 0.3 }}
+    <div
       role="status"
       data-testid="signal-alert"
-      className={clsx("flex items-start gap-3 rounded-xl border px-3 py-2", TONE_SOFT[tone])}
+      className={clsx("motion-enter flex items-start gap-3 rounded-xl border px-3 py-2", TONE_SOFT[tone])}
+      style={ARRIVE}
     >
       <Icon className={clsx("mt-0.5 h-4 w-4 shrink-0", TONE_TEXT[tone])} aria-hidden />
       <div className="min-w-0 flex-1">
@@ -35,6 +35,6 @@ export function SignalAlertCard({ type, message, quote, onDismiss }: { type: Sig
       <button type="button" aria-label={liveCallText(language, "dismiss", message)} onClick={onDismiss} className="rounded p-1 text-muted-foreground hover:text-foreground">
         <X className="h-3.5 w-3.5" aria-hidden />
       </button>
-    </m.div>
+    </div>
   );
 }

@@ -3,7 +3,6 @@
 // The screen holds the form and its saving; each step's fields, the progress row, the preview
 // and the closing overlays are drawn by their own components.
 import { ArrowLeft, ArrowRight, Building2, Loader2, Package, Sparkles, Users, type LucideIcon } from "lucide-react";
-import { AnimatePresence, m } from "motion/react";
 import { useEffect, useRef, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { useNavigate } from "react-router-dom";
@@ -11,11 +10,14 @@ import { updateUserSettings, type ProductContext } from "../api/settings";
 import { fixedEnglish } from "../i18n/fixed-english";
 import { LanguagePill } from "../i18n/LanguagePill";
 import type { OnboardingProps } from "../shell/AppRoot";
+import { SwitchPresence } from "../common/motion/SwitchPresence";
 import { Celebration, PracticeOffer } from "./FinishOverlays";
 import { EMPTY_FORM, isStepValid, productContextOf, STEP_COUNT, type OnboardingForm, type Step } from "./onboarding-form";
 import { SetupPreview } from "./SetupPreview";
 import { StepFields } from "./StepFields";
 import { StepProgress } from "./StepProgress";
+
+const STEP_SLIDE_MS = 300;
 
 export const PRACTICE_PATH = "/call?mode=training&scenario=skeptical&difficulty=easy";
 const CELEBRATION_MS = 1500;
@@ -151,18 +153,13 @@ export function OnboardingScreen({ onComplete, onSkip, saveContext = saveToServi
             </div>
 
             <div className="relative min-h-[180px] overflow-hidden">
-              <AnimatePresence mode="wait" initial={false} custom={direction}>
-                <m.div
-                  key={step}
-                  custom={direction}
-                  initial={{ x: direction * 100, opacity: 0 }}
-                  animate={{ x: 0, opacity: 1 }}
-                  exit={{ x: direction * -100, opacity: 0 }}
-                  transition={{ duration: 0.3 }}
-                >
-                  <StepFields step={step} form={form} onChange={setForm} firstField={setFirstField} />
-                </m.div>
-              </AnimatePresence>
+              <SwitchPresence
+                value={step}
+                keyOf={String}
+                render={(shown) => <StepFields step={shown} form={form} onChange={setForm} firstField={setFirstField} />}
+                enter={{ x: direction * 100, opacity: 0, durationMs: STEP_SLIDE_MS }}
+                exit={{ x: direction * -100, opacity: 0, durationMs: STEP_SLIDE_MS }}
+              />
             </div>
 
             <div className="mt-6 flex items-center justify-between border-t border-border/60 pt-4">
@@ -212,10 +209,8 @@ export function OnboardingScreen({ onComplete, onSkip, saveContext = saveToServi
         </div>
       </div>
 
-      <AnimatePresence>
-        {celebrating && <Celebration />}
-        {offering && <PracticeOffer finishing={finishing} onFinish={(practice) => void finish(practice)} />}
-      </AnimatePresence>
+      <Celebration shown={celebrating} />
+      <PracticeOffer shown={offering} finishing={finishing} onFinish={(practice) => void finish(practice)} />
     </div>
   );
 }

@@ -1,4 +1,5 @@
-import { m } from "motion/react";
+import type { CSSProperties } from "react";
+import { EASE_OUT, motionVars } from "../common/motion/enter";
 import { clampScore, ringTone } from "./progress-view";
 import { TONE_CLASSES } from "./scenario-catalog";
 
@@ -6,6 +7,7 @@ const SIZE = 120;
 const STROKE = 8;
 const RADIUS = (SIZE - STROKE) / 2;
 const CIRCUMFERENCE = 2 * Math.PI * RADIUS;
+const FILL = { ...motionVars({ durationMs: 1000, ease: EASE_OUT }), "--motion-from": CIRCUMFERENCE } as CSSProperties;
 
 /** The overall score as an arc from the top, clockwise, over a grey ring. */
 export function ScoreRing({ score }: { score: number }) {
@@ -15,7 +17,7 @@ export function ScoreRing({ score }: { score: number }) {
     <div className="relative h-[120px] w-[120px] shrink-0" role="img" aria-label={`${Math.round(value)}/100`}>
       <svg width={SIZE} height={SIZE} viewBox={`0 0 ${SIZE} ${SIZE}`} className="-rotate-90">
         <circle cx={SIZE / 2} cy={SIZE / 2} r={RADIUS} fill="none" strokeWidth={STROKE} className="stroke-muted" />
-        <m.circle
+        <circle
           cx={SIZE / 2}
           cy={SIZE / 2}
           r={RADIUS}
@@ -23,11 +25,9 @@ export function ScoreRing({ score }: { score: number }) {
           strokeWidth={STROKE}
           strokeLinecap="round"
           stroke="currentColor"
-          className={tone}
+          className={`motion-fill-ring ${tone}`}
           strokeDasharray={CIRCUMFERENCE}
-          initial={{ strokeDashoffset: CIRCUMFERENCE }}
-          animate={{ strokeDashoffset: CIRCUMFERENCE * (1 - value / 100) }}
-          transition={{ duration: 1, ease: "easeOut" }}
+          style={{ ...FILL, strokeDashoffset: CIRCUMFERENCE * (1 - value / 100) }}
         />
       </svg>
       <div className="absolute inset-0 flex flex-col items-center justify-center">

@@ -1,5 +1,5 @@
 // The right column of a scored session: the skill breakdown and the suggested next scenarios.
-import { m } from "motion/react";
+import { EASE_OUT, motionVars } from "../common/motion/enter";
 import { Play } from "lucide-react";
 import { useTranslation } from "react-i18next";
 import type { TrainingAnalysis } from "../api/training";
@@ -11,6 +11,8 @@ interface SessionSidePanelProps {
   analysis: TrainingAnalysis;
   onSuggestion(customContext: string): void;
 }
+
+const SKILL_FILL = motionVars({ durationMs: 800, delayMs: 200, ease: EASE_OUT });
 
 export function SessionSidePanel({ analysis, onSuggestion }: SessionSidePanelProps) {
   const { t } = useTranslation("training");
@@ -31,11 +33,9 @@ export function SessionSidePanel({ analysis, onSuggestion }: SessionSidePanelPro
                 <span className="font-medium tabular-nums">{skill.score}</span>
               </div>
               <div className="h-2 overflow-hidden rounded-full bg-muted">
-                <m.div
-                  className={`h-full rounded-full ${TONE_CLASSES[skill.tone].bar}`}
-                  initial={{ width: 0 }}
-                  animate={{ width: `${skill.score}%` }}
-                  transition={{ duration: 0.8, delay: 0.2, ease: "easeOut" }}
+                <div
+                  className={`motion-fill-width h-full rounded-full ${TONE_CLASSES[skill.tone].bar}`}
+                  style={{ ...SKILL_FILL, width: `${skill.score}%` }}
                 />
               </div>
             </li>

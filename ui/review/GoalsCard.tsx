@@ -1,9 +1,11 @@
 // The call's goals with a progress bar.
 import { useTranslation } from "react-i18next";
 import { Check } from "lucide-react";
-import { m } from "motion/react";
+import { motionVars } from "../common/motion/enter";
 import clsx from "clsx";
 import type { CallGoal } from "../api/call-types";
+
+const FILL = motionVars({ durationMs: 500 });
 
 export function GoalsCard({ goals }: { goals: readonly CallGoal[] }) {
   const { t } = useTranslation("call");
@@ -18,11 +20,9 @@ export function GoalsCard({ goals }: { goals: readonly CallGoal[] }) {
         </span>
       </header>
       <div className="mb-3 h-1.5 overflow-hidden rounded-full bg-muted">
-        <m.div
-          className="h-full rounded-full bg-green-500"
-          initial={{ width: 0 }}
-          animate={{ width: `${(completed / goals.length) * 100}%` }}
-          transition={{ duration: 0.5 }}
+        <div
+          className="motion-fill-width h-full rounded-full bg-green-500"
+          style={{ ...FILL, width: `${(completed / goals.length) * 100}%` }}
         />
       </div>
       <ul className="space-y-1.5">

@@ -1,11 +1,12 @@
 // The advanced mode body: the switch, the template row, the role and the two prompt texts.
 import { clsx } from "clsx";
 import { Briefcase, Headphones, Search, Wand2, Zap, type LucideIcon } from "lucide-react";
-import { AnimatePresence, m } from "motion/react";
 import { useId } from "react";
 import { useTranslation } from "react-i18next";
 import { ASSISTANT_MODES, type AdvancedModeConfig, type AdvancedModeTexts, type AssistantMode } from "../api/settings";
 import { useUiLanguage } from "../i18n/use-ui-language";
+import { collapseClass, motionVars } from "../common/motion/enter";
+import { usePresence } from "../common/motion/presence";
 import { FieldLabel, LimitNote, TextInput } from "./fields";
 import { PromptEditor } from "./PromptEditor";
 import type { ImproveCall } from "./prompt-improver";
@@ -31,27 +32,24 @@ export interface AdvancedModeSectionProps {
   improve?: ImproveCall;
 }
 
+const OPEN_MS = 250;
+const OPEN = motionVars({ durationMs: OPEN_MS });
+
 export function AdvancedModeSection({ config, onToggle, onChooseTemplate, onEdit, onBlur, onSave, improve }: AdvancedModeSectionProps) {
   const { t } = useTranslation("settings");
   const language = useUiLanguage();
   const roleId = useId();
   const enabled = config?.enabled === true;
+  const body = usePresence(enabled, OPEN_MS, { animateInitial: false });
   const active = config?.activePreset ?? "custom";
   const key = (rest: string) => `sections.advancedMode.${rest}`;
 
   return (
     <div>
       <ToggleRow label={t(key("enable"))} description={t(key("enableDescription"))} checked={enabled} onChange={onToggle} />
-      <AnimatePresence initial={false}>
-        {enabled && config && (
-          <m.div
-            key="advanced-body"
-            initial={{ height: 0, opacity: 0 }}
-            animate={{ height: "auto", opacity: 1 }}
-            exit={{ height: 0, opacity: 0 }}
-            transition={{ duration: 0.25 }}
-            className="overflow-hidden"
-          >
+      {body.mounted && config && (
+        <div onAnimationEnd={body.onAnimationEnd} className={collapseClass(body)} style={OPEN}>
+          <div className="min-h-0 overflow-hidden">
             <div className="space-y-5 pt-4">
               <div>
                 <FieldLabel>{t(key("presets"))}</FieldLabel>
@@ -130,9 +128,9 @@ export function AdvancedModeSection({ config, onToggle, onChooseTemplate, onEdit
                 </button>
               </div>
             </div>
-          </m.div>
-        )}
-      </AnimatePresence>
+          </div>
+        </div>
+      )}
     </div>
   );
 }

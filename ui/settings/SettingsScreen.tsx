@@ -18,7 +18,7 @@ import {
   Wand2,
   type LucideIcon,
 } from "lucide-react";
-import { m } from "motion/react";
+import { EASE_OUT_EXPO, enterFrom } from "../common/motion/enter";
 import { useState, type ReactNode } from "react";
 import { useTranslation } from "react-i18next";
 import type { AiPreferences, AssistantMode } from "../api/settings";
@@ -254,15 +254,9 @@ export function SettingsScreen({ integrationsPanel, makeStore, improve, loadDevi
             </div>
           ) : (
             // Only a slide: the panel is never hidden, so nothing waits on an animation to be usable.
-            <m.div
-              key={tab}
-              role="tabpanel"
-              initial={{ x: 12 }}
-              animate={{ x: 0 }}
-              transition={{ duration: 0.15, ease: [0.16, 1, 0.3, 1] }}
-            >
+            <div key={tab} role="tabpanel" {...enterFrom({ x: 12, durationMs: 150, ease: EASE_OUT_EXPO })}>
               {content[tab]}
-            </m.div>
+            </div>
           )}
         </div>
       </div>

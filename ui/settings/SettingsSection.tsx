@@ -2,8 +2,9 @@
 // not remembered between visits.
 import { clsx } from "clsx";
 import { AlertCircle, CheckCircle2, ChevronDown, type LucideIcon } from "lucide-react";
-import { AnimatePresence, m } from "motion/react";
 import { useId, useState, type ReactNode } from "react";
+import { collapseClass, EASE_OUT_EXPO, motionVars } from "../common/motion/enter";
+import { usePresence } from "../common/motion/presence";
 
 export interface SettingsSectionProps {
   icon: LucideIcon;
@@ -17,6 +18,9 @@ export interface SettingsSectionProps {
   children: ReactNode;
 }
 
+const OPEN_MS = 250;
+const OPEN = motionVars({ durationMs: OPEN_MS, ease: EASE_OUT_EXPO });
+
 export function SettingsSection({
   icon: Icon,
   title,
@@ -28,6 +32,7 @@ export function SettingsSection({
   children,
 }: SettingsSectionProps) {
   const [open, setOpen] = useState(defaultOpen);
+  const body = usePresence(open, OPEN_MS, { animateInitial: false });
   const bodyId = useId();
 
   return (
@@ -65,21 +70,13 @@ export function SettingsSection({
           aria-hidden
         />
       </button>
-      <AnimatePresence initial={false}>
-        {open && (
-          <m.div
-            id={bodyId}
-            key="body"
-            initial={{ height: 0, opacity: 0 }}
-            animate={{ height: "auto", opacity: 1 }}
-            exit={{ height: 0, opacity: 0 }}
-            transition={{ duration: 0.25, ease: [0.16, 1, 0.3, 1] }}
-            className="overflow-hidden"
-          >
+      {body.mounted && (
+        <div id={bodyId} onAnimationEnd={body.onAnimationEnd} className={collapseClass(body)} style={OPEN}>
+          <div className="min-h-0 overflow-hidden">
             <div className="border-t border-border/60 px-5 py-5">{children}</div>
-          </m.div>
-        )}
-      </AnimatePresence>
+          </div>
+        </div>
+      )}
     </section>
   );
 }

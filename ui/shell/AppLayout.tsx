@@ -1,6 +1,7 @@
 import { useCallback, useEffect, useRef, useState, type ReactNode } from "react";
 import type { Location } from "react-router-dom";
-import { AnimatePresence, m } from "motion/react";
+import { EASE_OUT_EXPO, type EnterFrom } from "../common/motion/enter";
+import { SwitchPresence } from "../common/motion/SwitchPresence";
 import { useLocation, useNavigate } from "react-router-dom";
 import { useCallIndicator } from "./call-indicator";
 import { CommandPalette } from "./CommandPalette";
@@ -9,7 +10,9 @@ import { shortcutFor } from "./shortcuts";
 import { Sidebar } from "./Sidebar";
 import { OPEN_FEEDBACK_EVENT, onWindowEvent, requestFeedbackDialog } from "./window-events";
 
-const PAGE_EASE = [0.16, 1, 0.3, 1] as const;
+const PAGE_ENTER: EnterFrom = { opacity: 0, y: 8, durationMs: 250, ease: EASE_OUT_EXPO };
+const PAGE_EXIT: EnterFrom = { opacity: 0, y: -8, durationMs: 250, ease: EASE_OUT_EXPO };
+const pathOf = (location: Location) => location.pathname;
 
 /** Renders the screen for a location; the layout keeps the leaving screen on its old location while it fades. */
 export type RenderRoutes = (location: Location) => ReactNode;
@@ -67,18 +70,7 @@ export function AppLayout({ renderRoutes }: { renderRoutes: RenderRoutes }) {
       <DecorativeBackground />
       <Sidebar callActive={callActive} />
       <main className="scrollbar-thin relative z-0 flex-1 overflow-y-auto overflow-x-hidden">
-        <AnimatePresence mode="wait" initial={false}>
-          <m.div
-            key={pathname}
-            className="flex min-h-full flex-col"
-            initial={{ opacity: 0, y: 8 }}
-            animate={{ opacity: 1, y: 0 }}
-            exit={{ opacity: 0, y: -8 }}
-            transition={{ duration: 0.25, ease: PAGE_EASE }}
-          >
-            {renderRoutes(location)}
-          </m.div>
-        </AnimatePresence>
+        <SwitchPresence value={location} keyOf={pathOf} render={renderRoutes} enter={PAGE_ENTER} exit={PAGE_EXIT} className="flex min-h-full flex-col" />
       </main>
       <CommandPalette open={paletteOpen} onOpenChange={setPaletteOpen} />
       <FeedbackDialog open={feedbackOpen} onOpenChange={onFeedbackOpenChange} />

@@ -1,5 +1,5 @@
 import { useEffect } from "react";
-import { m } from "motion/react";
+import { motionVars } from "../common/motion/enter";
 import { CalendarCheck, CalendarX, X } from "lucide-react";
 import type { NoticeKind } from "../auth/deep-link-handler";
 import { useUiLanguage } from "../i18n/use-ui-language";
@@ -11,6 +11,7 @@ export interface Notice {
 }
 
 export const NOTICE_SHOWN_MS = 5000;
+const ARRIVE = motionVars({ opacity: 0, y: 16, durationMs: 300 });
 
 export function NoticeToast({ notice, onClose }: { notice: Notice; onClose: () => void }) {
   useEffect(() => {
@@ -22,12 +23,10 @@ export function NoticeToast({ notice, onClose }: { notice: Notice; onClose: () =
   const success = notice.kind === "success";
   const Icon = success ? CalendarCheck : CalendarX;
   return (
-    <m.div
+    <div
       role={success ? "status" : "alert"}
-      initial={{ opacity: 0, y: 16 }}
-      animate={{ opacity: 1, y: 0 }}
-      transition={{ duration: 0.3 }}
-      className={`fixed bottom-6 right-6 z-50 flex max-w-sm items-center gap-3 rounded-xl border px-4 py-3 text-sm shadow-lg backdrop-blur ${
+      style={ARRIVE}
+      className={`motion-enter fixed bottom-6 right-6 z-50 flex max-w-sm items-center gap-3 rounded-xl border px-4 py-3 text-sm shadow-lg backdrop-blur ${
         success
           ? "border-success/30 bg-success/12"
           : "border-error/30 bg-error/12"
@@ -43,6 +42,6 @@ export function NoticeToast({ notice, onClose }: { notice: Notice; onClose: () =
       >
         <X className="h-4 w-4" aria-hidden />
       </button>
-    </m.div>
+    </div>
   );
 }

@@ -4,7 +4,7 @@
 // instead: every mark flips in the same task, so the page redraws once per second for all of
 // them, and not at all while the window is in the background.
 import { useSyncExternalStore } from "react";
-import { useReducedMotion } from "motion/react";
+import { useReducedMotion } from "../common/motion/reduced-motion";
 import { useWindowFocused } from "./use-window-focus";
 
 const BEAT_MS = 1000;
@@ -37,7 +37,7 @@ const phase = () => on;
  */
 export function useBlink(enabled: boolean): boolean {
   const focused = useWindowFocused();
-  const still = useReducedMotion() ?? false;
+  const still = useReducedMotion();
   const running = enabled && focused && !still;
   const shown = useSyncExternalStore(running ? subscribe : stillSubscribe, phase);
   return running && shown;
