@@ -1,6 +1,5 @@
-import { memo } from "react";
-import clsx from "clsx";
 import type { SpeakerMapping, TranscriptEntry } from "../api/call-types";
+import { TranscriptLine } from "./TranscriptLine";
 
 interface TranscriptLinesProps {
   entries: readonly TranscriptEntry[];
@@ -21,11 +20,3 @@ export function TranscriptLines({ entries, count, speakerMappings, getSpeakerLab
     </ul>
   );
 }
-
-export const TranscriptLine = memo(function TranscriptLine({ entry, label, primary }: { entry: TranscriptEntry; label: string; primary: boolean }) {
-  return (
-    <li className={clsx(!entry.isFinal && "text-muted-foreground")}>
-      <span className={clsx("font-semibold", primary ? "text-primary" : "text-blue-600 dark:text-blue-400")}>{label}</span>: {entry.text}
-    </li>
-  );
-});
