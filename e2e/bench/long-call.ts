@@ -7,7 +7,9 @@
 //   has a word of its own), and whether each distinct sentence is on the screen;
 // - memory: anonymous memory and PSS of the app and its web process at every tenth of the
 //   call, and the growth from the 10 % mark to the end; the rig's own log of call events,
-//   kept in the page, is reported beside it because it grows with the call too;
+//   kept in the page, is reported beside it because it grows with the call too, and so are
+//   the page's element count (a page that keeps every line would grow it) and the machine's
+//   load average, since other WebKit processes move PSS;
 // - responsiveness: a key press to the next painted frame in the in-call view, sampled
 //   through the call.
 //
@@ -17,6 +19,7 @@
 // half the call) to the end, past the start-up's own growth.
 
 import { readFileSync } from "node:fs";
+import { loadavg } from "node:os";
 import { routeScreenStreamsThroughTap, startCallRig, type CallRig } from "../rig/call-rig.ts";
 import { waitUntil } from "../rig/page.ts";
 import type { TapMessage } from "../rig/stream-tap.ts";
@@ -110,6 +113,9 @@ async function main(): Promise<void> {
     const tenth = (minutes * 60_000) / 10;
     const samples: { at: number; app: Memory; web: Memory }[] = [];
     let fromSample: (typeof samples)[number] | undefined;
+    let fromElements = NaN;
+    const elements = () => session.execute<number>("return document.getElementsByTagName('*').length;");
+    const loads: number[] = [loadavg()[0]];
     let reconnected = false;
     const said: string[] = [];
     for (let index = 0; Date.now() < endsAt; index++) {
@@ -118,8 +124,14 @@ async function main(): Promise<void> {
       said.push(sentence);
       await session.pressKeys(SHIFT);
       await sleep(PAUSE_MS);
-      if (Date.now() >= began + tenth * (samples.length + 1)) samples.push({ at: Date.now() - began, app: memoryOf(pids.app), web: memoryOf(pids.web) });
-      if (!fromSample && Date.now() >= began + fromMinute * 60_000) fromSample = { at: Date.now() - began, app: memoryOf(pids.app), web: memoryOf(pids.web) };
+      if (Date.now() >= began + tenth * (samples.length + 1)) {
+        samples.push({ at: Date.now() - began, app: memoryOf(pids.app), web: memoryOf(pids.web) });
+        loads.push(loadavg()[0]);
+      }
+      if (!fromSample && Date.now() >= began + fromMinute * 60_000) {
+        fromSample = { at: Date.now() - began, app: memoryOf(pids.app), web: memoryOf(pids.web) };
+        fromElements = await elements();
+      }
       if (!reconnected && Date.now() >= reconnectAt) {
         step("dropping the stream");
         const from = call.log.entries.length;
@@ -134,6 +146,7 @@ async function main(): Promise<void> {
     }
     await sleep(3000); // the last sentence's final result
     const late = { app: memoryOf(pids.app), web: memoryOf(pids.web) };
+    const lateElements = await elements();
     const early = fromSample;
     const rigLog = await session.execute<{ entries: number; bytes: number }>(
       "const entries = window.__e2eCallLog?.entries ?? []; return { entries: entries.length, bytes: JSON.stringify(entries).length };",
@@ -169,6 +182,8 @@ async function main(): Promise<void> {
         { id: "endurance.web-pss-growth", value: growth((memory) => memory.pssKiB), unit: "%" },
       ]);
     }
+    console.log(`  elements in the page: ${fromElements} at ${fromMinute} min, ${lateElements} at the end`);
+    console.log(`  load average (1 min) by tenth of the call: ${loads.map((load) => load.toFixed(1)).join(", ")}`);
     console.log(`  the rig's event log in the page: ${rigLog.entries} entries, ${(rigLog.bytes / 1024 / 1024).toFixed(1)} MiB as JSON`);
     if (lags.length > 0) {
       console.log(`  key press -> next frame: median ${lags[Math.floor(lags.length / 2)].toFixed(1)} ms, worst ${lags.at(-1)!.toFixed(1)} ms over ${lags.length} presses`);

@@ -74,6 +74,8 @@ function report(name: string, samples: number[]) {
   console.info(`${name}: ${samples.length} events, median ${fmt(percentile(sorted, 50))}, p99 ${fmt(percentile(sorted, 99))}, max ${fmt(sorted.at(-1)!)}`);
 }
 
+const ignoreDismiss = () => undefined;
+
 function Harness({ controller }: { controller: CallController }) {
   const state = useSyncExternalStore(controller.subscribe, controller.getState);
   return (
@@ -82,10 +84,8 @@ function Harness({ controller }: { controller: CallController }) {
       controller={controller}
       languageInUse="en-US"
       alerts={[]}
-      onDismissAlert={() => undefined}
-      secondsToNextCoaching={30}
+      onDismissAlert={ignoreDismiss}
       brief={null}
-      now={0}
     />
   );
 }

@@ -1,13 +1,15 @@
-import { useState } from "react";
+import { memo, useCallback, useState } from "react";
 import { Check, ChevronDown, ChevronUp, FileText, ListTodo, MessageSquareText, X } from "lucide-react";
 import clsx from "clsx";
 import { useTranslation } from "react-i18next";
 import type { PrepBrief } from "../api/ai";
-import type { CallController, CallControllerState } from "../shell/call-controller";
+import type { ActionItem, CallGoal } from "../api/call-types";
+import type { CallController } from "../shell/call-controller";
 import { useUiLanguage } from "../i18n/use-ui-language";
 import { GoalsTracker } from "./GoalsTracker";
 import { liveCallText } from "./live-call-texts";
 import { objectionText } from "./server-answers";
+import { useLiveTranscript } from "./live-transcript";
 import { TranscriptLines } from "./TranscriptLines";
 
 type Panel = "brief" | "actions" | "transcript";
@@ -22,12 +24,41 @@ function Toggle({ open, onClick, icon, children }: { open: boolean; onClick: () 
   );
 }
 
-export function BottomBar({ state, controller, brief, now }: { state: CallControllerState; controller: CallController; brief: PrepBrief | null; now: number }) {
+export interface BottomBarProps {
+  goals: CallGoal[];
+  actionItems: ActionItem[];
+  controller: CallController;
+  brief: PrepBrief | null;
+}
+
+/** The count of segments on the transcript toggle: it follows the transcript on its own. */
+function SegmentCount() {
+  const { t } = useTranslation("call");
+  return <>{t("bottomBar.segments", { count: useLiveTranscript().entries.length })}</>;
+}
+
+function TranscriptPanel() {
+  const { t } = useTranslation("call");
+  const { entries, speakerMappings, getSpeakerLabel } = useLiveTranscript();
+  return (
+    <div className="max-h-48 overflow-y-auto border-t border-border px-4 py-3" data-testid="transcript-panel">
+      {entries.length === 0 ? (
+        <p className="text-sm text-muted-foreground">{t("bottomBar.transcriptPlaceholder")}</p>
+      ) : (
+        <TranscriptLines entries={entries} count={10} speakerMappings={speakerMappings} getSpeakerLabel={getSpeakerLabel} />
+      )}
+    </div>
+  );
+}
+
+/** Drawn again only when its goals, action items or brief change; the transcript parts in it follow the transcript themselves. */
+export const BottomBar = memo(function BottomBar({ goals, actionItems, controller, brief }: BottomBarProps) {
   const { t } = useTranslation("call");
   const language = useUiLanguage();
   const [open, setOpen] = useState<Record<Panel, boolean>>({ brief: false, actions: false, transcript: false });
   const [goalsOpen, setGoalsOpen] = useState(false);
   const [actionText, setActionText] = useState("");
+  const toggleGoals = useCallback(() => setGoalsOpen((isOpen) => !isOpen), []);
   const flip = (panel: Panel) => setOpen((current) => ({ ...current, [panel]: !current[panel] }));
   const addAction = () => {
     const text = actionText.trim();
@@ -41,7 +72,7 @@ export function BottomBar({ state, controller, brief, now }: { state: CallContro
   return (
     <div className="border-t border-border bg-card/95" data-testid="bottom-bar">
       <div className="flex flex-wrap items-center gap-2 px-4 py-2">
-        <GoalsTracker goals={state.goals} open={goalsOpen} onToggle={() => setGoalsOpen((isOpen) => !isOpen)} now={now} />
+        <GoalsTracker goals={goals} open={goalsOpen} onToggle={toggleGoals} />
         <span className="flex-1" />
         {brief && (
           <Toggle open={open.brief} onClick={() => flip("brief")} icon={<FileText className="h-4 w-4" aria-hidden />}>
@@ -49,10 +80,10 @@ export function BottomBar({ state, controller, brief, now }: { state: CallContro
           </Toggle>
         )}
         <Toggle open={open.actions} onClick={() => flip("actions")} icon={<ListTodo className="h-4 w-4" aria-hidden />}>
-          {t("bottomBar.actions", { count: state.actionItems.length })}
+          {t("bottomBar.actions", { count: actionItems.length })}
         </Toggle>
         <Toggle open={open.transcript} onClick={() => flip("transcript")} icon={<MessageSquareText className="h-4 w-4" aria-hidden />}>
-          {t("bottomBar.segments", { count: state.transcript.length })}
+          <SegmentCount />
         </Toggle>
       </div>
 
@@ -93,11 +124,11 @@ export function BottomBar({ state, controller, brief, now }: { state: CallContro
 
       {open.actions && (
         <div className="space-y-2 border-t border-border px-4 py-3" data-testid="action-items">
-          {state.actionItems.length === 0 ? (
+          {actionItems.length === 0 ? (
             <p className="text-sm text-muted-foreground">{t("bottomBar.noActionItems")}</p>
           ) : (
             <ul className="space-y-1">
-              {state.actionItems.map((item) => (
+              {actionItems.map((item) => (
                 <li key={item.id} className="group flex items-center gap-2 text-sm">
                   <button
                     type="button"
@@ -134,15 +165,7 @@ export function BottomBar({ state, controller, brief, now }: { state: CallContro
         </div>
       )}
 
-      {open.transcript && (
-        <div className="max-h-48 overflow-y-auto border-t border-border px-4 py-3" data-testid="transcript-panel">
-          {state.transcript.length === 0 ? (
-            <p className="text-sm text-muted-foreground">{t("bottomBar.transcriptPlaceholder")}</p>
-          ) : (
-            <TranscriptLines entries={state.transcript} count={10} state={state} getSpeakerLabel={controller.getSpeakerLabel} />
-          )}
-        </div>
-      )}
+      {open.transcript && <TranscriptPanel />}
     </div>
   );
-}
+});

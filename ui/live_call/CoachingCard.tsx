@@ -2,7 +2,8 @@ import { ArrowRightCircle, Compass, Gauge, Lightbulb, Sparkles, TriangleAlert } 
 import clsx from "clsx";
 import { motionVars } from "../common/motion/enter";
 import { fixedEnglish } from "../i18n/fixed-english";
-import { coachingTypeLook, countdownProgress, healthTone, momentumLabel, TONE_BG, TONE_SOFT, TONE_TEXT } from "./coaching-look";
+import { CoachingCountdown } from "./CoachingCountdown";
+import { coachingTypeLook, healthTone, momentumLabel, TONE_BG, TONE_SOFT, TONE_TEXT } from "./coaching-look";
 
 const ICONS = {
   positive_reinforcement: Sparkles,
@@ -19,13 +20,15 @@ export interface CoachingCardProps {
   momentum: string;
   coachingType: string;
   suggestedQuestion?: string;
-  /** Seconds to the next update; left out before the first coaching. */
-  secondsToNext?: number;
+  /** The coaching the countdown to the next update counts from; left out before the first coaching. */
+  countdownSince?: unknown;
+  /** Whether the countdown runs (the call runs unpaused). */
+  countdownRunning?: boolean;
 }
 
 const ARRIVE = motionVars({ opacity: 0, y: 8, durationMs: 400 });
 
-export function CoachingCard({ message, context, health, momentum, coachingType, suggestedQuestion, secondsToNext }: CoachingCardProps) {
+export function CoachingCard({ message, context, health, momentum, coachingType, suggestedQuestion, countdownSince, countdownRunning = false }: CoachingCardProps) {
   const look = coachingTypeLook(coachingType);
   const Icon = ICONS[coachingType as keyof typeof ICONS] ?? Compass;
   const healthLook = healthTone(health);
@@ -35,7 +38,7 @@ export function CoachingCard({ message, context, health, momentum, coachingType,
       key={message}
       style={ARRIVE}
       data-testid="coaching-card"
-      data-source={secondsToNext === undefined ? "opening" : "coach"}
+      data-source={countdownSince === undefined ? "opening" : "coach"}
       className={clsx("motion-enter relative w-full max-w-2xl overflow-hidden rounded-2xl border bg-card p-6 shadow-lg", TONE_SOFT[look.tone].split(" ")[1])}
     >
       <div className={clsx("absolute inset-x-0 top-0 h-1", TONE_BG[look.tone])} aria-hidden />
@@ -61,14 +64,7 @@ export function CoachingCard({ message, context, health, momentum, coachingType,
       )}
       <footer className="mt-5 flex items-center justify-between gap-3 text-xs text-muted-foreground">
         <span>{fixedEnglish("Zub AI Coach")}</span>
-        {secondsToNext !== undefined && (
-          <span className="flex items-center gap-2">
-            <span className="h-1 w-20 overflow-hidden rounded-full bg-muted">
-              <span className={clsx("block h-full origin-left", TONE_BG[look.tone])} style={{ width: `${countdownProgress(secondsToNext)}%` }} />
-            </span>
-            <span className="tabular-nums">{fixedEnglish(`${secondsToNext}s`)}</span>
-          </span>
-        )}
+        {countdownSince !== undefined && <CoachingCountdown since={countdownSince} running={countdownRunning} fill={TONE_BG[look.tone]} />}
       </footer>
     </section>
   );

@@ -53,7 +53,7 @@ export function ConnectionLostPanel({ state, controller }: { state: CallControll
           <div className="text-left">
             <p className="mb-1 text-xs font-semibold uppercase tracking-wider text-muted-foreground">{t("connectionLost.capturedPreview")}</p>
             <div className="max-h-32 overflow-y-auto rounded-lg border border-border bg-muted/50 p-2">
-              <TranscriptLines entries={state.transcript} count={5} state={state} getSpeakerLabel={controller.getSpeakerLabel} alwaysPrimary />
+              <TranscriptLines entries={state.transcript} count={5} speakerMappings={state.speakerMappings} getSpeakerLabel={controller.getSpeakerLabel} alwaysPrimary />
             </div>
           </div>
         )}

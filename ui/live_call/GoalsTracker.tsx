@@ -1,3 +1,4 @@
+import { memo, useMemo } from "react";
 import { Check } from "lucide-react";
 import clsx from "clsx";
 import type { CallGoal } from "../api/call-types";
@@ -9,7 +10,10 @@ export function isJustCompleted(goal: CallGoal, now: number): boolean {
   return goal.completed && goal.completedAt !== undefined && now - goal.completedAt < JUST_COMPLETED_MS;
 }
 
-export function GoalsTracker({ goals, open, onToggle, now }: { goals: CallGoal[]; open: boolean; onToggle: () => void; now: number }) {
+/** The goals' marks; drawn again only when the goals or the popover change, which is when a goal's pop can start. */
+export const GoalsTracker = memo(function GoalsTracker({ goals, open, onToggle }: { goals: CallGoal[]; open: boolean; onToggle: () => void }) {
+  // eslint-disable-next-line react-hooks/exhaustive-deps
+  const now = useMemo(() => Date.now(), [goals]);
   if (goals.length === 0) return null;
   const done = goals.filter((goal) => goal.completed).length;
   const allDone = done === goals.length;
@@ -52,4 +56,4 @@ export function GoalsTracker({ goals, open, onToggle, now }: { goals: CallGoal[]
       )}
     </div>
   );
-}
+});

@@ -15,7 +15,6 @@ import { useUserSettings } from "../settings/use-user-settings";
 import { AnalyzingView } from "./AnalyzingView";
 import { configForMode } from "./assistant-mode";
 import { callView } from "./call-view";
-import { COACHING_PERIOD_SECONDS, nextCountdown } from "./coaching-look";
 import { createLiveCallController } from "./create-live-controller";
 import { InCallView } from "./InCallView";
 import { LeaveCallDialog } from "./LeaveCallDialog";
@@ -49,6 +48,8 @@ export function LiveCallScreen({ createController = createLiveCallController, tr
   const [alerts, setAlerts] = useState<readonly SignalAlert[]>([]);
   const tracker = useRef<KeywordAlertTracker | null>(null);
 
+  const dismissAlert = useCallback((id: string) => setAlerts((current) => current.filter((alert) => alert.id !== id)), []);
+
   const onTranscriptUpdate = useCallback((entry: TranscriptEntry) => {
     tracker.current ??= new KeywordAlertTracker();
     const checker = tracker.current;
@@ -63,7 +64,8 @@ export function LiveCallScreen({ createController = createLiveCallController, tr
   const { controller, state } = useCallController(
     createController,
     {
-      onError: (error) => (training ? console.error("[Training] Training call error:", error) : console.log("Call recording error:", error)),
+      // The message only: the console keeps what it is given for as long as the page lives.
+      onError: (error) => (training ? console.error("[Training] Training call error:", error.message) : console.log("Call recording error:", error.message)),
       onCallComplete: (callId) => navigate(`${training ? "/training" : "/call"}/${encodeURIComponent(callId)}`),
       onTranscriptUpdate,
     },
@@ -112,19 +114,6 @@ export function LiveCallScreen({ createController = createLiveCallController, tr
   // eslint-disable-next-line react-hooks/exhaustive-deps
   const stableGoalTexts = useMemo(() => goalTexts, [goalKey]);
   const prep = usePrepBrief({ productContext, callType, goalTexts: stableGoalTexts, meetingContext }, true);
-
-  // The coaching countdown is for display only; the controller decides when coaching is asked for.
-  const [secondsToNext, setSecondsToNext] = useState(COACHING_PERIOD_SECONDS);
-  const running = Boolean(state?.isRecording && !state.isPaused);
-  useEffect(() => {
-    if (!running) return;
-    const timer = setInterval(() => setSecondsToNext(nextCountdown), 1000);
-    return () => clearInterval(timer);
-  }, [running]);
-  const coaching = state?.coaching ?? null;
-  useEffect(() => {
-    if (coaching) setSecondsToNext(COACHING_PERIOD_SECONDS);
-  }, [coaching]);
 
   const start = useCallback(() => {
     if (!controller) return;
@@ -243,10 +232,8 @@ export function LiveCallScreen({ createController = createLiveCallController, tr
         controller={controller}
         languageInUse={languageInUse ?? state.languageCode}
         alerts={alerts}
-        onDismissAlert={(id) => setAlerts((current) => current.filter((alert) => alert.id !== id))}
-        secondsToNextCoaching={secondsToNext}
+        onDismissAlert={dismissAlert}
         brief={prep.brief}
-        now={Date.now()}
         training={training}
       />
     </>

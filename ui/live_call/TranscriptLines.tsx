@@ -1,31 +1,21 @@
-import clsx from "clsx";
-import type { TranscriptEntry } from "../api/call-types";
-import type { CallControllerState } from "../shell/call-controller";
+import type { SpeakerMapping, TranscriptEntry } from "../api/call-types";
+import { TranscriptLine } from "./TranscriptLine";
 
-/** The last lines of the transcript as "label: text". */
-export function TranscriptLines({
-  entries,
-  count,
-  state,
-  getSpeakerLabel,
-  alwaysPrimary = false,
-}: {
-  entries: TranscriptEntry[];
+interface TranscriptLinesProps {
+  entries: readonly TranscriptEntry[];
   count: number;
-  state: Pick<CallControllerState, "speakerMappings">;
+  speakerMappings: readonly SpeakerMapping[];
   getSpeakerLabel: (speakerId: string) => string;
   alwaysPrimary?: boolean;
-}) {
-  const users = new Set(state.speakerMappings.filter((mapping) => mapping.isUser).map((mapping) => mapping.speakerId));
+}
+
+/** The last lines of the transcript as "label: text"; a result redraws only its own line. */
+export function TranscriptLines({ entries, count, speakerMappings, getSpeakerLabel, alwaysPrimary = false }: TranscriptLinesProps) {
+  const users = new Set(speakerMappings.filter((mapping) => mapping.isUser).map((mapping) => mapping.speakerId));
   return (
     <ul className="space-y-1 text-sm select-text" data-testid="transcript-lines">
       {entries.slice(-count).map((entry) => (
-        <li key={entry.id} className={clsx(!entry.isFinal && "text-muted-foreground")}>
-          <span className={clsx("font-semibold", alwaysPrimary || users.has(entry.speaker) ? "text-primary" : "text-blue-600 dark:text-blue-400")}>
-            {getSpeakerLabel(entry.speaker)}
-          </span>
-          : {entry.text}
-        </li>
+        <TranscriptLine key={entry.id} entry={entry} label={getSpeakerLabel(entry.speaker)} primary={alwaysPrimary || users.has(entry.speaker)} />
       ))}
     </ul>
   );

@@ -114,7 +114,7 @@ export class AssistantSchedules {
     if (this.lastInsightRequestAt !== null && now - this.lastInsightRequestAt < INSIGHT_MIN_GAP_MS) return;
     const state = this.host.state();
     if (state.transcript.length < MIN_SEGMENTS) return;
-    const recent = state.transcript.filter((entry) => entry.isFinal).slice(-RECENT_FINALS);
+    const recent = lastFinals(state.transcript, RECENT_FINALS);
     if (recent.length < 2) return;
     this.lastInsightRequestAt = now;
     this.host.set({ isAnalyzingInsight: true });
@@ -139,4 +139,11 @@ export class AssistantSchedules {
       this.host.set({ isAnalyzingInsight: false });
     }
   }
+}
+
+/** The last `count` final entries, oldest first, read from the end: a long call's transcript is not walked per insight. */
+export function lastFinals(entries: readonly TranscriptEntry[], count: number): TranscriptEntry[] {
+  const found: TranscriptEntry[] = [];
+  for (let index = entries.length - 1; index >= 0 && found.length < count; index--) if (entries[index].isFinal) found.push(entries[index]);
+  return found.reverse();
 }

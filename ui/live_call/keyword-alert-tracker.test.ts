@@ -2,7 +2,7 @@
 // from the same state (StrictMode renders twice in development): a replay must give the same
 // alerts, while an entry that arrives again later raises nothing new.
 import type { TranscriptEntry } from "../api/call-types";
-import { KeywordAlertTracker } from "./keyword-alert-tracker";
+import { KeywordAlertTracker, REMEMBERED_CHECKED } from "./keyword-alert-tracker";
 import type { SignalAlert } from "./keyword-alerts";
 
 const entry = (id: string, text: string, isFinal = true): TranscriptEntry => ({ id, text, speaker: "spk_1", isFinal, confidence: 1, timestamp: 0 });
@@ -32,5 +32,14 @@ describe("KeywordAlertTracker", () => {
     const once = tracker.onEntry([], PRICE);
     expect(tracker.onEntry(once, PRICE)).toBe(once);
     expect(tracker.onEntry([], entry("e9", "What is the price?", false))).toEqual([]);
+  });
+
+  it("remembers a bounded number of checked utterances over a long call, and still the recent ones", () => {
+    const tracker = new KeywordAlertTracker(() => 1);
+    let alerts: readonly SignalAlert[] = [];
+    for (let index = 0; index < REMEMBERED_CHECKED * 3; index++) alerts = tracker.onEntry(alerts, entry(`q${index}`, `line ${index}`));
+    alerts = tracker.onEntry(alerts, PRICE);
+    expect(tracker.checkedCount).toBe(REMEMBERED_CHECKED);
+    expect(tracker.onEntry(alerts, PRICE)).toBe(alerts);
   });
 });

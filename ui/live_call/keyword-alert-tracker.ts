@@ -7,6 +7,8 @@ import type { TranscriptEntry } from "../api/call-types";
 import { alertIdMaker, alertsForText, keepNewest, type SignalAlert } from "./keyword-alerts";
 
 const REMEMBERED_ANSWERS = 50;
+/** Utterances remembered as checked: a late correction comes for a recent line, never for one this far back. */
+export const REMEMBERED_CHECKED = 500;
 
 export class KeywordAlertTracker {
   private readonly checked = new Set<string>();
@@ -18,6 +20,11 @@ export class KeywordAlertTracker {
     this.nextId = alertIdMaker(now);
   }
 
+  /** How many utterances it remembers as checked (bounded, however long the call). */
+  get checkedCount(): number {
+    return this.checked.size;
+  }
+
   /** The alert list after this entry arrived. */
   onEntry(alerts: readonly SignalAlert[], entry: TranscriptEntry): readonly SignalAlert[] {
     if (!entry.isFinal) return alerts;
@@ -25,6 +32,7 @@ export class KeywordAlertTracker {
     if (earlier?.given === alerts) return earlier.answer;
     if (this.checked.has(entry.id)) return alerts;
     this.checked.add(entry.id);
+    if (this.checked.size > REMEMBERED_CHECKED) this.checked.delete(this.checked.values().next().value!);
     const raised = alertsForText(entry.text).map((alert) => ({ ...alert, id: this.nextId() }));
     const answer = raised.length > 0 ? keepNewest(alerts, raised) : alerts;
     this.answers.set(entry.id, { given: alerts, answer });

@@ -3,7 +3,7 @@
 // assistant's schedules, speaker identification and the ending and saving of the call are parts
 // of their own. One instance lives as long as the live call screen; state changes are published
 // as new immutable snapshots.
-import type { ActionItem, CallGoal } from "../api/call-types";
+import type { ActionItem, CallGoal, TranscriptEntry } from "../api/call-types";
 import type { AdvancedModeConfig, UserSettings } from "../api/settings";
 import type { CallCommands, CallEvent, CallSession, TranscriptSegment } from "../shell/call-commands";
 import type { JournalCommands } from "../shell/call-journal";
@@ -134,7 +134,7 @@ export class LiveCallController implements CallController {
           this.userInitiatedStop = true;
           this.commands.stopCall().catch(() => undefined);
         },
-        replaceTranscript: (entries) => this.set({ transcript: this.transcriptList.replaceAll(entries) }),
+        replaceTranscript: (entries) => this.set(this.transcriptPatch(this.transcriptList.replaceAll(entries))),
       },
       this.saving,
       () => finalized(this.state.transcript),
@@ -173,6 +173,10 @@ export class LiveCallController implements CallController {
     }
     if (patch.goals !== undefined || patch.actionItems !== undefined || patch.speakerMappings !== undefined) this.noteJournal();
     for (const listener of [...this.listeners]) listener();
+  }
+
+  private transcriptPatch(transcript: TranscriptEntry[]): Pick<OwnState, "transcript" | "transcriptVersion"> {
+    return { transcript, transcriptVersion: this.transcriptList.version };
   }
 
   private derive(own: OwnState | CallControllerState): CallControllerState {
@@ -263,7 +267,7 @@ export class LiveCallController implements CallController {
     const entry = entryFromSegment(segment, this.streamOffsetMs);
     this.tally.apply(entry);
     const speakerMappings = mappingsWithSides(segment, this.state.speakerMappings);
-    this.set({ transcript: this.transcriptList.merge(entry), ...(speakerMappings ? { speakerMappings } : {}) });
+    this.set({ ...this.transcriptPatch(this.transcriptList.merge(entry)), ...(speakerMappings ? { speakerMappings } : {}) });
     this.host.callbacks.onTranscriptUpdate?.(entry);
     if (entry.isFinal) this.schedules.armInsight();
   }
@@ -346,7 +350,7 @@ export class LiveCallController implements CallController {
     this.set({
       error: null,
       connectionLost: false,
-      transcript: this.transcriptList.replaceAll([]),
+      ...this.transcriptPatch(this.transcriptList.replaceAll([])),
       insights: [],
       speakerMappings: [],
       actionItems: [],

@@ -1,4 +1,5 @@
 import { describe, expect, it } from "vitest";
+import { lastFinals } from "./assistant-schedules";
 import { alertIdMaker, alertsForText, keepNewest, type SignalAlert } from "./keyword-alerts";
 import { mappingsFromRoles, speakerLabel } from "./speaker-labels";
 import { objectionText, readCoaching, readInsight, readPrepBrief, readSpeakerRoles } from "./server-answers";
@@ -80,5 +81,16 @@ describe("AI answers", () => {
     expect(brief).toEqual({ keyPoints: ["a"], objectionsToPrepare: ["Price", { objection: "Timing" }, '{"other":1}'], reminders: [] });
     expect(brief!.objectionsToPrepare.map(objectionText)).toEqual(["Price", "Timing", '{"other":1}']);
     expect(readPrepBrief({ brief: "none" })).toBeNull();
+  });
+});
+
+describe("the recent finals an insight is asked about", () => {
+  const line = (text: string) => ({ id: text, text: text.replace("~", ""), speaker: "spk_0", isFinal: !text.endsWith("~"), confidence: 1, timestamp: 0 });
+  it.each([
+    ["the last ones in order, interim lines left out", ["a", "b", "c~", "d", "e~"], 2, ["b", "d"]],
+    ["all there are when there are fewer", ["a~", "b"], 5, ["b"]],
+    ["none from an empty transcript", [], 3, []],
+  ])("%s", (_case, texts, count, expected) => {
+    expect(lastFinals(texts.map(line), count).map((entry) => entry.text)).toEqual(expected);
   });
 });

@@ -28,6 +28,8 @@ export class SpeakerTally {
   // Keyed by the entry's speaker as given ("" for none), in order of first appearance.
   private readonly totals = new Map<string, Totals>();
   private allWords = 0;
+  // The sorted speaker ids, worked out again only when a speaker comes or goes.
+  private speakerIds: string[] | null = [];
 
   /** Counts the entry, replacing what an earlier version of the same id contributed. */
   apply(entry: TranscriptEntry): void {
@@ -42,14 +44,16 @@ export class SpeakerTally {
     this.byEntry.clear();
     this.totals.clear();
     this.allWords = 0;
+    this.speakerIds = [];
   }
 
-  /** The distinct non-empty speaker ids, sorted as text. */
+  /** The distinct non-empty speaker ids, sorted as text: the same array until a speaker comes or goes. */
   speakers(): string[] {
-    return [...this.totals.entries()]
+    this.speakerIds ??= [...this.totals.entries()]
       .filter(([speaker, totals]) => speaker !== "" && totals.entries > 0)
       .map(([speaker]) => speaker)
       .sort();
+    return this.speakerIds;
   }
 
   stats(label: (speakerKey: string) => string): SpeakerStats[] {
@@ -75,10 +79,12 @@ export class SpeakerTally {
 
   private add(contribution: Contribution, sign: 1 | -1): void {
     const totals = this.totals.get(contribution.speaker) ?? { words: 0, characters: 0, entries: 0 };
+    const present = totals.entries > 0;
     totals.words += sign * contribution.words;
     totals.characters += sign * contribution.characters;
     totals.entries += sign;
     this.totals.set(contribution.speaker, totals);
     this.allWords += sign * contribution.words;
+    if (present !== totals.entries > 0) this.speakerIds = null;
   }
 }

@@ -16,34 +16,46 @@ export function entryFromSegment(segment: TranscriptSegment, offsetMs: number): 
   };
 }
 
-/** A transcript that finds an entry's place by id without scanning the list. */
+/**
+ * The transcript of a running call as one growing list: a new utterance is appended, a later
+ * version of one (an interim result growing, turning final, or a correction) replaces only its
+ * own line. The list is never copied per result — over a two-hour call that copying was most of
+ * the page's garbage — so whoever draws it watches `version`, which moves on every change.
+ */
 export class TranscriptList {
   private entries: TranscriptEntry[] = [];
   private readonly indexById = new Map<string, number>();
+  private changes = 0;
 
+  /** The live list: it grows in place (never change it from outside), so read `version` to know whether it changed. */
   get current(): TranscriptEntry[] {
     return this.entries;
   }
 
-  /** Returns a new list (the old one is left as it was, for whoever still holds it). */
-  merge(entry: TranscriptEntry): TranscriptEntry[] {
-    const index = this.indexById.get(entry.id);
-    const next = this.entries.slice();
-    if (index === undefined) {
-      this.indexById.set(entry.id, next.length);
-      next.push(entry);
-    } else {
-      next[index] = entry;
-    }
-    this.entries = next;
-    return next;
+  get version(): number {
+    return this.changes;
   }
 
-  replaceAll(entries: TranscriptEntry[]): TranscriptEntry[] {
-    this.entries = entries;
+  /** Appends a new utterance or replaces the line of an earlier version of it; returns the (same) live list. */
+  merge(entry: TranscriptEntry): TranscriptEntry[] {
+    const index = this.indexById.get(entry.id);
+    if (index === undefined) {
+      this.indexById.set(entry.id, this.entries.length);
+      this.entries.push(entry);
+    } else {
+      this.entries[index] = entry;
+    }
+    this.changes++;
+    return this.entries;
+  }
+
+  /** Starts a new list (a new call, or the saved form of this one); holders of the old list keep it as it was. */
+  replaceAll(entries: readonly TranscriptEntry[]): TranscriptEntry[] {
+    this.entries = [...entries];
     this.indexById.clear();
-    entries.forEach((entry, index) => this.indexById.set(entry.id, index));
-    return entries;
+    this.entries.forEach((entry, index) => this.indexById.set(entry.id, index));
+    this.changes++;
+    return this.entries;
   }
 }
 

@@ -40,6 +40,11 @@ export interface CallControllerState {
   session: CallSessionInfo | null;
   callId: string | null;
   transcript: TranscriptEntry[];
+  /**
+   * Moves on every change of the transcript. A controller may grow one list in place instead
+   * of publishing a copy per result; the version tells such a list's changes apart.
+   */
+  transcriptVersion?: number;
   insights: LiveInsight[];
   coaching: LiveCoaching | null;
   isRecording: boolean;
