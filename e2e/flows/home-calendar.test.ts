@@ -9,7 +9,7 @@ import { signInThroughApp } from "../rig/app-sign-in.ts";
 import { signInInBrowser } from "../rig/browser-sign-in.ts";
 import { installFakeBrowser, type FakeBrowser } from "../rig/fake-browser.ts";
 import { startLocalService, type LocalService } from "../rig/local-service.ts";
-import { clickOnceSettled, waitUntil } from "../rig/page.ts";
+import { clickOnceSettled, settle, waitUntil } from "../rig/page.ts";
 import { saveScreenshot, startRig, type Rig } from "../rig/app-rig.ts";
 import { tokenOf } from "../rig/transcription-session.ts";
 
@@ -18,8 +18,6 @@ const meetingCard = `document.querySelector('section[aria-label="Next meeting"]'
 // The card's accessible name follows the UI language.
 const meetingCardEs = `document.querySelector('section[aria-label="Próxima reunión"]:not([aria-busy])')`;
 const googleRow = "//div[@data-provider='google']";
-// The home screen's blocks rise and fade in one after another, driven by script rather than CSS.
-const blocksShown = `[...document.querySelectorAll('main [style*="opacity"]')].every((block) => getComputedStyle(block).opacity === "1")`;
 
 interface ActionItem {
   id: string;
@@ -61,6 +59,8 @@ async function screenshotsInBothThemes(name: string, ready: string): Promise<voi
     await rig.session.execute(`localStorage.setItem("zub_theme", arguments[0]);`, [theme]);
     await rig.session.refresh();
     await waitUntil(rig.session, `document.documentElement.classList.contains("dark") === ${theme === "dark"} && (${ready})`, `${name} in ${theme}`);
+    // The home screen's blocks rise and fade in one after another.
+    await settle(rig.session);
     await saveScreenshot(rig.session, `${name}-${theme}`);
   }
 }
@@ -120,15 +120,16 @@ describe("the home screen and a connected calendar", () => {
     expect(card).toContain("Discovery call — Acme Corp");
     expect(card).toContain("Jordan Lee");
     expect(card).toContain("Acme Corp");
-    await screenshotsInBothThemes("home-dashboard", `${meetingCard} && document.body.innerText.includes("Start Call") && ${blocksShown}`);
+    await screenshotsInBothThemes("home-dashboard", `${meetingCard} && document.body.innerText.includes("Start Call")`);
 
     await rig.session.execute(`localStorage.setItem("zub_app_language", "es");`);
     await rig.session.refresh();
-    await waitUntil(rig.session, `document.body.innerText.includes("Iniciar Grabación") && ${meetingCardEs} && ${blocksShown}`, "the home screen in Spanish");
+    await waitUntil(rig.session, `document.body.innerText.includes("Iniciar Grabación") && ${meetingCardEs}`, "the home screen in Spanish");
+    await settle(rig.session);
     await saveScreenshot(rig.session, "home-dashboard-es-dark");
     await rig.session.execute(`localStorage.setItem("zub_app_language", "en"); localStorage.setItem("zub_theme", "light");`);
     await rig.session.refresh();
-    await waitUntil(rig.session, `document.body.innerText.includes("Start Recording") && ${meetingCard} && ${blocksShown}`, "the home screen in English");
+    await waitUntil(rig.session, `document.body.innerText.includes("Start Recording") && ${meetingCard}`, "the home screen in English");
   });
 
   it("starts a call prepared for the meeting", async () => {
@@ -145,7 +146,7 @@ describe("the home screen and a connected calendar", () => {
 
   it("ticks off an action item on the home screen and the call keeps it done", async () => {
     const boxes = `[...document.querySelectorAll('section[aria-label="Action items"] [role="checkbox"]')]`;
-    await goTo("1", "/", `${boxes}.length > 0 && ${blocksShown}`);
+    await goTo("1", "/", `${boxes}.length > 0`);
     const labels = await rig.session.execute<string[]>(`return ${boxes}.map((box) => box.getAttribute("aria-label"));`);
     // An item whose text no other open item shares, so the service's record of it is unambiguous.
     let content = "";

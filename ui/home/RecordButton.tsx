@@ -20,7 +20,7 @@ export function RecordButton({ isRecording, onClick, disabled, label }: RecordBu
       }`}
     >
       {isRecording && (
-        // Grows to 1.5× while it fades from 0.8 to nothing, every 1.5 s (shell/motion/motion.css).
+        // Grows to 1.5× while it fades from 0.8 to nothing, every 1.5 s (common/motion/motion.css).
         <span aria-hidden className="motion-ring-pulse absolute inset-0 rounded-full border-2 border-red-500" />
       )}
       {isRecording ? (
