@@ -59,7 +59,7 @@ BUDGET_LONG_CALL_MINUTES ?= 20
 bench-budget: core-build speech-build localservice-build
 	rm -f $(BUDGET_FIGURES)
 	cd e2e && export ZUB_BENCH_FIGURES=$(BUDGET_FIGURES); \
-	  for bench in "home-memory.ts 3" "start-paint.ts 5" "live-call-screen-cpu.ts" "review-render.ts" \
+	  for bench in "bundle-size.ts" "home-memory.ts 3" "start-paint.ts 5" "live-call-screen-cpu.ts" "review-render.ts" \
 	    $$([ "$(BUDGET_LONG_CALL_MINUTES)" = 0 ] || echo "long-call.ts:$(BUDGET_LONG_CALL_MINUTES)"); do \
 	    echo "== bench $${bench/:/ }"; npx tsx bench/$${bench/:/ } || echo "== bench $${bench/:/ } failed; its figures show as —"; \
 	  done
