@@ -1,4 +1,4 @@
-import { lazy, StrictMode, Suspense } from "react";
+import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
 import { QueryClientProvider } from "@tanstack/react-query";
 import { I18nextProvider } from "react-i18next";
@@ -8,6 +8,7 @@ import "./common/motion/motion.css";
 import { AppRoutes } from "./app-routes";
 import { AuthProvider } from "./auth/auth-context";
 import { AuthSession } from "./auth/auth-session";
+import { OnboardingScreen } from "./onboarding/OnboardingScreen";
 import { AppRoot } from "./shell/AppRoot";
 import { AppErrorBoundary } from "./shell/AppErrorBoundary";
 import { createQueryClient, followWindowFocus } from "./shell/query-client";
@@ -17,9 +18,6 @@ import { desktopUpdater } from "./update/host-updater";
 import { UpdateBanner } from "./update/UpdateBanner";
 import { UpdateController } from "./update/update-controller";
 import { i18n } from "./i18n/i18n";
-
-// Shown once, on an account's first run: its own chunk, fetched only then.
-const OnboardingScreen = lazy(() => import("./onboarding/OnboardingScreen").then((module) => ({ default: module.OnboardingScreen })));
 
 startAtHomeRoute();
 const queryClient = createQueryClient();
@@ -38,11 +36,7 @@ createRoot(document.getElementById("root")!).render(
             <BrowserRouter>
               <AppRoot
                 renderRoutes={(location) => <AppRoutes location={location} />}
-                renderOnboarding={(props) => (
-                  <Suspense fallback={null}>
-                    <OnboardingScreen {...props} />
-                  </Suspense>
-                )}
+                renderOnboarding={(props) => <OnboardingScreen {...props} />}
                 overlay={<UpdateBanner controller={updateController} />}
               />
             </BrowserRouter>

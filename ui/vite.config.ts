@@ -2,8 +2,8 @@ import { defineConfig } from "vitest/config";
 import react from "@vitejs/plugin-react";
 import tailwindcss from "@tailwindcss/vite";
 
-// The core embeds every file of the build (index.html, icon.svg, one style sheet, the entry
-// script and the chunks of the screens that are loaded when first opened).
+// The core embeds the build as exactly four files (index.html, icon.svg, one script,
+// one style sheet), so everything is bundled into a single chunk and nothing else is emitted.
 export default defineConfig({
   root: __dirname,
   base: "/",
@@ -15,6 +15,9 @@ export default defineConfig({
     assetsInlineLimit: Number.MAX_SAFE_INTEGER,
     cssCodeSplit: false,
     modulePreload: false,
+    rollupOptions: {
+      output: { codeSplitting: false },
+    },
   },
   server: { port: 1420, strictPort: true },
   test: {
