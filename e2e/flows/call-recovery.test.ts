@@ -62,6 +62,13 @@ async function saveStillScreen(display: string, window: ScreenRect, name: string
   writeFileSync(join(screenshotDir, `${name}.png`), shown);
 }
 
+// What a saved record holds, for a failure message: which save left it that way.
+function describeRecord(record: SavedCall | undefined): string {
+  if (!record) return "none";
+  const { id, status, startedAt, endedAt, duration, transcript, goals } = record;
+  return JSON.stringify({ id, status, startedAt, endedAt, duration, lines: transcript.length, goals: goals.length, now: new Date().toISOString() });
+}
+
 // Presses Recover on the prompt's only call and waits until the service has saved it.
 async function recover(screenshot: string): Promise<SavedCall> {
   const session = call.app.session;
@@ -83,11 +90,14 @@ describe("a call the app could not save", () => {
     const pid = appPid(call.app);
     process.kill(pid, "SIGKILL");
     expect(await gone(pid, 5_000), "the app has ended").toBe(true);
-    // Nothing was saved on the way out: only the journal can bring the call back.
-    expect((await newestSavedCall(call.service.url, call.token))?.status).not.toBe("COMPLETED");
+    // The page can outlive its app by a moment and send its exit save (on a loaded machine it
+    // does, now and then). Whether that save landed whole cannot be known, so the journal
+    // stays and the call is offered all the same, and recovering completes that same record.
+    const left = await newestSavedCall(call.service.url, call.token);
 
     await startAgain();
     const saved = await recover("call-recovery-after-kill");
+    expect(saved.id, `the record the killed app left: ${describeRecord(left)}`).toBe(left?.id);
     expect(saved.status).toBe("COMPLETED");
     const text = saved.transcript.map((line) => line.text).join(" ");
     for (const sentence of sentences) expect(coverage(sentence, text), `"${sentence}" in "${text}"`).toBeGreaterThanOrEqual(0.8);

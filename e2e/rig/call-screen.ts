@@ -76,6 +76,7 @@ export interface SavedCall {
   id: string;
   status: string;
   startedAt: string;
+  endedAt?: string;
   duration: number;
   goals: { content: string }[];
   transcript: { text: string; isFinal: boolean; timestamp: number }[];
