@@ -54,6 +54,7 @@ shell::updater::UpdaterConfig updater_config(const std::optional<shell::updater:
   updater.pubkey = pubkey != nullptr && *pubkey != '\0' ? pubkey : std::string(config::plugins().updater_pubkey);
   updater.arch = machine_arch();
   updater.current_version = std::string(config::identity().version);
+  if (const char* from = environment("ZUB_FELL_BACK_FROM"); from != nullptr) updater.failed_version = from;
   updater.layout = layout;
   return updater;
 }

@@ -101,10 +101,18 @@ std::optional<std::string> install_package(const InstalledLayout& layout, const 
   }
   fs::rename(unpacked, destination, ec);
   if (ec) return "could not move the new version into place: " + ec.message();
-  // The version being replaced becomes `previous` first, so the launcher always has one to
-  // fall back to once `current` names the new one.
-  const fs::path replaced = fs::read_symlink(layout.current(), ec);
-  if (!ec && !replaced.empty()) switch_link(layout.previous(), replaced);
+  // The version that has to stay for rollback becomes `previous` first, so the launcher always
+  // has one to fall back to once `current` names the new one: the running version, which
+  // surely starts (after a fall-back `current` names the one that did not), or else the one
+  // `current` names.
+  fs::path replaced = layout.app_root / running_version;
+  if (running_version.empty() || manifest_version(replaced) != running_version) {
+    replaced = fs::read_symlink(layout.current(), ec);
+    if (ec) replaced.clear();
+  } else {
+    replaced = running_version;
+  }
+  if (!replaced.empty()) switch_link(layout.previous(), replaced);
   if (auto failure = switch_link(layout.current(), fs::path(*version))) {
     fs::remove_all(destination, ec);
     return failure;

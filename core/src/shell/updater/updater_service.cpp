@@ -104,6 +104,10 @@ std::variant<ordered_json, std::string> UpdaterService::check() {
   if (std::holds_alternative<NoUpdate>(outcome)) return ordered_json(nullptr);
 
   const auto& offer = std::get<ReleaseOffer>(outcome);
+  if (!config_.failed_version.empty() && same_version(offer.version, config_.failed_version)) {
+    logger("updater")->info("Not offering Zub {} again: it did not start on this computer", offer.version);
+    return ordered_json(nullptr);
+  }
   int rid = 0;
   {
     // A running download keeps its own copy; this only changes what the next one fetches.

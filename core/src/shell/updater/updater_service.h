@@ -29,6 +29,9 @@ struct UpdaterConfig {
   std::string target = "linux";
   std::string arch;
   std::string current_version;
+  // A version that did not start on this computer (the launcher fell back from it): never
+  // offered again, so the user is not led back into it. Empty: none.
+  std::string failed_version;
   std::optional<InstalledLayout> layout;  // nullopt: a development build, not updated
   FetchLimits limits;
 };

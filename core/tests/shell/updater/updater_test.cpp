@@ -168,6 +168,7 @@ TEST(UpdaterCheck, ReadsTheReleaseEndpoint) {
     std::string body;
     std::string running;
     std::string expect;  // "null", "offer <version>", or the failure text's start
+    std::string failed_here = {};  // a version the launcher fell back from on this computer
   };
   const std::vector<Case> cases = {
       {"204", 204, "", kRunning, "null"},
@@ -184,6 +185,10 @@ TEST(UpdaterCheck, ReadsTheReleaseEndpoint) {
        "offer 0.5.0-beta.1"},
       {"no version", 200, R"({"url":"https://x/p","signature":"s"})", kRunning,
        "failed to deserialize update response: missing field `version`"},
+      {"the version that did not start here", 200, description("v0.5.0", "https://x/p.tar.gz", "c2ln"), kRunning, "null",
+       "0.5.0"},
+      {"one newer than the version that did not start", 200, description("0.5.1", "https://x/p.tar.gz", "c2ln"), kRunning,
+       "offer 0.5.1", "0.5.0"},
   };
   InstalledApp app;
   CannedServer server;
@@ -192,6 +197,7 @@ TEST(UpdaterCheck, ReadsTheReleaseEndpoint) {
     auto config =
         config_for(server.url("/api/releases/{{target}}/{{arch}}/{{current_version}}"), any_public_key(), app);
     config.current_version = c.running;
+    config.failed_version = c.failed_here;
     UpdaterService updater(config);
     ASSERT_FALSE(updater.disabled_reason()) << *updater.disabled_reason();
     auto result = updater.check();
@@ -380,6 +386,22 @@ TEST_F(UpdaterInstall, BadPackagesKeepCurrent) {
     EXPECT_EQ(app.current(), kRunning) << c.name;
     EXPECT_EQ(app.listing(), before) << c.name;
   }
+}
+
+// After the launcher fell back from a version that did not start, the next update keeps the
+// running version for rollback, not the one that failed.
+TEST_F(UpdaterInstall, AfterAFallBackTheRunningVersionStaysForRollback) {
+  const fs::path failed = app.root() / "0.4.5";
+  fs::create_directories(failed);
+  std::ofstream(failed / "zub") << "does not start";
+  std::ofstream(failed / "manifest.json") << R"({"version":"0.4.5"})";
+  fs::remove(app.root() / "current");
+  fs::create_directory_symlink("0.4.5", app.root() / "current");
+  fs::create_directory_symlink(kRunning, app.root() / "previous");
+
+  ASSERT_FALSE(offer_and_install(signed_["good"].package, signed_["good"].signature));
+  EXPECT_EQ(app.current(), "0.5.0");
+  EXPECT_EQ(fs::read_symlink(app.root() / "previous").string(), kRunning);
 }
 
 // Progress arrives in order and adds up to the download's size.
