@@ -45,9 +45,9 @@ constexpr std::array<std::string_view, 4> kEvents{"plugin:event|listen", "plugin
                                                   "plugin:event|emit", "plugin:event|emit_to"};
 constexpr std::array<std::string_view, 1> kDeepLinks{"plugin:deep-link|get_current"};
 constexpr std::array<std::string_view, 1> kOpener{"plugin:opener|open_url"};
-constexpr std::array<std::string_view, 5> kUpdater{
+constexpr std::array<std::string_view, 6> kUpdater{
     "plugin:updater|check", "plugin:updater|download", "plugin:updater|install",
-    "plugin:updater|download_and_install", "plugin:updater|mark_healthy"};
+    "plugin:updater|download_and_install", "plugin:updater|mark_healthy", "plugin:updater|failed_version"};
 constexpr std::array<std::string_view, 1> kProcess{"plugin:process|restart"};
 constexpr std::array<std::string_view, 10> kCallCommands{
     "start_call", "stop_call", "pause_call", "resume_call", "get_audio_devices", "other_side_support",

@@ -1,6 +1,7 @@
 import { act, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { installFakeBridge, type FakeBridge } from "../bridge/testing/fake-bridge";
+import { i18n } from "../i18n/i18n";
 import type { UpdaterHost } from "./host-updater";
 import { UpdateBanner, shownVersion } from "./UpdateBanner";
 import { UpdateController } from "./update-controller";
@@ -53,6 +54,34 @@ describe("UpdateBanner", () => {
     expect(screen.getByRole("button", { name: /Retry/ })).toBeTruthy();
     fireEvent.click(screen.getByRole("button", { name: "Dismiss" }));
     expect(controller.getState().status).toBe("idle");
+  });
+
+  it.each([
+    { language: "en", title: "The update did not start", text: /^Zub 0\.5\.0 could not start on this computer/ },
+    { language: "es", title: "La actualización no se inició", text: /^Zub 0\.5\.0 no pudo iniciarse en este equipo/ },
+  ])("tells in $language that a new version did not start, until dismissed", async ({ language, title, text }) => {
+    await act(() => i18n.changeLanguage(language));
+    try {
+      const host: UpdaterHost = {
+        check: vi.fn(async () => null),
+        downloadAndInstall: vi.fn(async () => undefined),
+        restart: vi.fn(async () => undefined),
+        failedVersion: vi.fn(async () => "v0.5.0"),
+      };
+      const controller = new UpdateController({ host, log: () => undefined });
+      render(<UpdateBanner controller={controller} />);
+      let stop = () => undefined as unknown;
+      await act(async () => {
+        stop = controller.start();
+      });
+      expect(screen.getByRole("status", { name: title })).toBeTruthy();
+      expect(screen.getByText(text)).toBeTruthy();
+      fireEvent.click(screen.getByRole("button", { name: language === "es" ? "Descartar" : "Dismiss" }));
+      expect(controller.getState().fellBackFrom).toBeNull();
+      stop();
+    } finally {
+      await act(() => i18n.changeLanguage("en"));
+    }
   });
 
   describe("once installed", () => {

@@ -1,5 +1,6 @@
 // Offers a found update, shows its download and installation (and that the restart waits for a
-// call in progress), and a failure with "Retry".
+// call in progress), and a failure with "Retry". With nothing offered, it tells once that a new
+// version did not start and the previous one runs.
 // Its texts are English in every UI language, but for those of its own in update-texts.
 import type { ReactNode } from "react";
 import { clsx } from "clsx";
@@ -23,15 +24,17 @@ export function shownVersion(version: string): string {
 }
 
 export function UpdateBanner({ controller }: { controller: UpdateController }) {
-  const { status: liveStatus, info, progress } = useUpdateState(controller);
-  const shown = SHOWN.has(liveStatus);
+  const { status: liveStatus, info, progress, fellBackFrom } = useUpdateState(controller);
+  const shown = SHOWN.has(liveStatus) || fellBackFrom !== null;
   // While the banner leaves it keeps the state it showed last.
   const status = useHeldWhile(liveStatus, shown);
+  const failedVersion = useHeldWhile(fellBackFrom, shown);
   const presence = usePresence(shown, BANNER_MS);
   const language = useUiLanguage();
   const failed = status === "error";
-  const title = fixedEnglish(failed ? "Update Failed" : "Update Available");
-  const closable = status === "available" || failed;
+  const notice = !SHOWN.has(status);
+  const title = notice ? updateText(language, "fellBackTitle") : fixedEnglish(failed ? "Update Failed" : "Update Available");
+  const closable = notice || status === "available" || failed;
   // The restart waits for a call to end and be saved: say so, so nobody fears for the call.
   const callActive = useCallIndicator();
   if (!presence.mounted) return null;
@@ -56,11 +59,11 @@ export function UpdateBanner({ controller }: { controller: UpdateController }) {
             failed ? "bg-error/12 text-error" : "bg-primary/12 text-primary"
           }`}
         >
-          {failed ? <AlertCircle className="h-5 w-5" aria-hidden /> : <ArrowUpCircle className="h-5 w-5" aria-hidden />}
+          {failed || notice ? <AlertCircle className="h-5 w-5" aria-hidden /> : <ArrowUpCircle className="h-5 w-5" aria-hidden />}
         </div>
         <div className="min-w-0 flex-1">
           <p className="text-sm font-semibold">{title}</p>
-          <p className="text-xs text-muted-foreground">{fixedEnglish("v") + shownVersion(info?.version ?? "")}</p>
+          {!notice && <p className="text-xs text-muted-foreground">{fixedEnglish("v") + shownVersion(info?.version ?? "")}</p>}
         </div>
         {closable && (
           <button
@@ -74,6 +77,7 @@ export function UpdateBanner({ controller }: { controller: UpdateController }) {
         )}
       </div>
       <div className="mt-3">
+        {notice && <p className="text-sm text-muted-foreground">{updateText(language, "fellBack", shownVersion(failedVersion ?? ""))}</p>}
         {status === "available" && (
           <PrimaryButton onClick={() => void controller.downloadAndInstall()} icon={<Download className="h-4 w-4" aria-hidden />}>
             {fixedEnglish("Download & Install")}

@@ -21,6 +21,8 @@ export interface UpdaterHost {
   /** Resolves once the update is installed; progress arrives in order before that. */
   downloadAndInstall(update: HostUpdate, onEvent: (event: DownloadEvent) => void): Promise<void>;
   restart(): Promise<void>;
+  /** The version the app fell back from at this start because it did not start, or null. */
+  failedVersion?(): Promise<string | null>;
 }
 
 let downloads = 0;
@@ -42,4 +44,7 @@ export const desktopUpdater: UpdaterHost = {
     }
   },
   restart: restartApp,
+  async failedVersion() {
+    return (await invoke<string | null>("plugin:updater|failed_version")) ?? null;
+  },
 };

@@ -87,9 +87,33 @@ describe("UpdateController", () => {
 
   it("offers a found update with empty notes when it has none; dismiss hides it", async () => {
     const { controller } = await offered();
-    expect(controller.getState()).toEqual({ status: "available", info: { version: "v0.5.0", notes: "" }, progress: 0 });
+    expect(controller.getState()).toEqual({ status: "available", info: { version: "v0.5.0", notes: "" }, progress: 0, fellBackFrom: null });
     controller.dismiss();
     expect(controller.getState()).toMatchObject({ status: "idle", info: null });
+  });
+
+  it("tells of a version that did not start until dismissed, or until a newer one is offered", async () => {
+    for (const next of ["dismissed", "offered"] as const) {
+      const fake = fakeHost();
+      fake.host.failedVersion = vi.fn(async () => "0.5.0");
+      const controller = new UpdateController({ host: fake.host, log });
+      const stop = controller.start();
+      await vi.advanceTimersByTimeAsync(FIRST_CHECK_DELAY_MS);
+      expect(controller.getState()).toMatchObject({ status: "checking", fellBackFrom: "0.5.0" });
+      fake.checks[0].resolve(null);
+      await vi.advanceTimersByTimeAsync(0);
+      expect(controller.getState()).toMatchObject({ status: "idle", fellBackFrom: "0.5.0" });
+      if (next === "dismissed") {
+        controller.dismiss();
+      } else {
+        requestUpdateCheck();
+        fake.checks[1].resolve({ ...update, version: "0.5.1" });
+        await vi.advanceTimersByTimeAsync(0);
+        expect(controller.getState().status).toBe("available");
+      }
+      expect(controller.getState().fellBackFrom, next).toBeNull();
+      stop();
+    }
   });
 
   it("logs a failed check and stays idle", async () => {

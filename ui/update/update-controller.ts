@@ -16,6 +16,8 @@ export interface UpdateState {
   info: UpdateInfo | null;
   /** 0–100; held below 100 until the host reports the download finished. */
   progress: number;
+  /** A new version that did not start, so the one before it runs: told until dismissed or a newer one is offered. */
+  fellBackFrom: string | null;
 }
 
 export const FIRST_CHECK_DELAY_MS = 5000;
@@ -35,7 +37,7 @@ export function downloadPercent(received: number, total: number): number {
 }
 
 export class UpdateController {
-  private state: UpdateState = { status: "idle", info: null, progress: 0 };
+  private state: UpdateState = { status: "idle", info: null, progress: 0, fellBackFrom: null };
   private readonly listeners = new Set<() => void>();
   private handle: HostUpdate | null = null;
   private checking = false;
@@ -51,8 +53,12 @@ export class UpdateController {
     this.log = options.log ?? ((...parts) => console.error(...parts));
   }
 
-  /** The first check after 5 s, then one on every "check-for-update"; returns a function that stops both. */
+  /**
+   * Tells at once whether the launcher fell back from a version that did not start; then the
+   * first check after 5 s, and one on every "check-for-update". Returns a function that stops both.
+   */
   start(): () => void {
+    void this.readFailedVersion();
     const timer = this.setTimer(() => void this.checkForUpdate(), FIRST_CHECK_DELAY_MS);
     const stopListening = onWindowEvent(CHECK_FOR_UPDATE_EVENT, () => void this.checkForUpdate());
     return () => {
@@ -68,6 +74,16 @@ export class UpdateController {
     return () => this.listeners.delete(listener);
   };
 
+  private async readFailedVersion(): Promise<void> {
+    try {
+      const failed = await this.host.failedVersion?.();
+      // An offer found meanwhile is newer still: it says more than the failure would.
+      if (failed && this.state.status !== "available") this.set({ fellBackFrom: failed });
+    } catch (error) {
+      this.log("[Updater] Could not read the version that did not start:", error);
+    }
+  }
+
   async checkForUpdate(): Promise<void> {
     // A download or installation in progress is left alone; its offer stays the one shown.
     if (this.checking || this.busy()) return;
@@ -77,7 +93,7 @@ export class UpdateController {
       const update = await this.host.check();
       if (update) {
         this.handle = update;
-        this.set({ status: "available", info: { version: update.version, notes: update.body ?? "" } });
+        this.set({ status: "available", info: { version: update.version, notes: update.body ?? "" }, fellBackFrom: null });
       } else {
         this.set({ status: "idle" });
       }
@@ -117,8 +133,8 @@ export class UpdateController {
   }
 
   dismiss(): void {
-    if (this.state.status !== "available" && this.state.status !== "error") return;
-    this.set({ status: "idle", info: null });
+    if (this.state.status === "available" || this.state.status === "error") this.set({ status: "idle", info: null });
+    else if (this.state.fellBackFrom) this.set({ fellBackFrom: null });
   }
 
   private busy(): boolean {

@@ -13,7 +13,7 @@ TEST(GrantedOperations, CoverWhatTheUiCallsAndNothingElse) {
       "plugin:opener|open_url", "plugin:deep-link|get_current", "plugin:process|restart",
       "plugin:app|name",        "plugin:app|version",           "plugin:app|identifier",
       "plugin:app|shell_version", "plugin:updater|check",       "plugin:updater|download_and_install",
-      "plugin:updater|mark_healthy", "start_call",             "stop_call",                    "pause_call",
+      "plugin:updater|mark_healthy", "plugin:updater|failed_version", "start_call", "stop_call", "pause_call",
       "resume_call",            "get_audio_devices",            "other_side_support",  "auth_token_get",
       "auth_token_set",         "auth_token_delete",            "voice_peer_create_offer",
       "voice_peer_set_answer",  "voice_peer_send",              "voice_peer_set_microphone",

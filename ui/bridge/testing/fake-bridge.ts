@@ -34,6 +34,7 @@ export function installFakeBridge(config: Partial<HostConfig> = {}): FakeBridge 
   handlers.set("call_hold_set", () => null);
   handlers.set("app_exit_ready", () => null);
   handlers.set("plugin:updater|mark_healthy", () => null);
+  handlers.set("plugin:updater|failed_version", () => null);
 
   const bridge: HostBridge = {
     async invoke(command, args) {

@@ -184,6 +184,12 @@ void register_updater(CommandTable& table, UpdaterService& updater) {
     co_return CommandOutcome::ok(nullptr);
   });
 
+  // The version the launcher fell back from at this start, for the page to tell the user; null for none.
+  table.add("plugin:updater|failed_version", [&updater](json, CommandContext) -> boost::asio::awaitable<CommandOutcome> {
+    const std::string& failed = updater.failed_version();
+    co_return CommandOutcome::ok(failed.empty() ? json(nullptr) : json(failed));
+  });
+
   table.add_blocking("plugin:updater|check", [&updater](json, CommandContext) -> boost::asio::awaitable<CommandOutcome> {
     auto result = updater.check();
     if (auto* failure = std::get_if<std::string>(&result)) {

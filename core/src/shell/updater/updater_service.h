@@ -59,6 +59,9 @@ class UpdaterService {
   // (the app is quitting). Safe from any thread.
   void cancel() { cancel_ = true; }
 
+  // The version the launcher fell back from at this start (it did not start), or empty.
+  const std::string& failed_version() const { return config_.failed_version; }
+
   // Records that this version started and painted its main view, so the launcher never falls
   // back from it. Does nothing in a development build.
   void mark_running_version_healthy();
