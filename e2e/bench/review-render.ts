@@ -165,7 +165,7 @@ async function measure(binary: string): Promise<Record<string, number>> {
     // The long call: expand the transcript and scroll through it.
     await session.execute(`history.pushState(null, "", "/call/${longCall}"); dispatchEvent(new PopStateEvent("popstate"));`);
     await waitUntil(session, `[...document.querySelectorAll("button")].some((b) => b.textContent.startsWith("${SEGMENTS} segments"))`, "the long call", 30_000);
-    const transcript = await session.executeAsync<{ expandMs: number; rows: number; worstFrame: number; frames: number; error?: string }>(
+    const transcript = await session.executeAsync<{ expandMs: number; rows: number; worstFrame: number; medianFrame: number; frames: number; error?: string }>(
       `const done = arguments[arguments.length - 1];
        const toggle = [...document.querySelectorAll("button")].find((b) => b.textContent.startsWith("${SEGMENTS} segments"));
        const start = performance.now();
@@ -176,22 +176,27 @@ async function measure(binary: string): Promise<Record<string, number>> {
          const box = document.querySelector('[data-testid="transcript-expanded"]');
          const rows = box.querySelectorAll("li").length;
          let last = performance.now(), worstFrame = 0, frames = 0;
+         const lengths = [];
          for (let top = 0; top < box.scrollHeight; top += 1500) {
            box.scrollTop = top;
            box.dispatchEvent(new Event("scroll"));
            await new Promise((resolve) => requestAnimationFrame(resolve));
            const now = performance.now();
            worstFrame = Math.max(worstFrame, now - last);
+           lengths.push(now - last);
            last = now;
            frames++;
          }
-         return { expandMs, rows, worstFrame, frames };
+         const medianFrame = lengths.sort((a, b) => a - b)[Math.floor(lengths.length / 2)];
+         return { expandMs, rows, worstFrame, medianFrame, frames };
        }`,
     );
     if (transcript.error) throw new Error(`Measuring the transcript failed: ${transcript.error}`);
     figures[`transcript: ${SEGMENTS} segments expanded`] = transcript.expandMs;
     figures["transcript: rows in the document (count)"] = transcript.rows;
     figures["transcript: worst scroll frame"] = transcript.worstFrame;
+    // On a busy machine the worst frame is mostly the machine; the median is the scroll's own cost.
+    figures["transcript: scroll frame, median"] = transcript.medianFrame;
     figures["transcript: scroll frames (count)"] = transcript.frames;
 
     // The chat at the service's own piece rate.

@@ -27,13 +27,13 @@ function expand(shown: readonly TranscriptEntry[] = segments) {
 const shownLines = (box: HTMLElement) => within(box).getAllByRole("listitem").map((row) => row.lastChild!.textContent);
 
 describe("the expanded transcript of a long call", () => {
-  // Without layout every block keeps its estimate: 40 rows of 28 px, so the 560 px box plus
-  // 600 px of overscan draws the first two blocks.
+  // Without layout every block keeps its estimate: 10 rows of 28 px, so the 560 px box plus
+  // one block of overscan below draws the first three blocks.
   it("puts only the rows near the visible part in the document", () => {
     const lines = shownLines(expand());
-    expect(lines).toHaveLength(80);
+    expect(lines).toHaveLength(30);
     expect(lines[0]).toBe("line 0");
-    expect(lines.at(-1)).toBe("line 79");
+    expect(lines.at(-1)).toBe("line 29");
   });
 
   it("follows the box as it scrolls down and back up", () => {
@@ -47,7 +47,8 @@ describe("the expanded transcript of a long call", () => {
       fireEvent.scroll(box);
       const lines = shownLines(box);
       expect(lines).toContain(line);
-      expect(lines.length).toBeLessThanOrEqual(160);
+      // The box and a block above and below it: at most five blocks.
+      expect(lines.length).toBeLessThanOrEqual(50);
     }
   });
 });

@@ -15,9 +15,11 @@ import { formatDuration } from "../common/format-duration";
 import { blockWindow, sameBlockWindow, type BlockWindow } from "./block-window";
 import { segmentSeconds } from "./lead-qualification";
 
-const BLOCK_ROWS = 40;
+// Small blocks and one block's worth of overscan: a jump of the scroll position (a dragged
+// scrollbar, a page key) draws about two boxfuls of new rows, not four, in its frame.
+const BLOCK_ROWS = 10;
 const ESTIMATED_ROW_PX = 28;
-const OVERSCAN_PX = 600;
+const OVERSCAN_PX = BLOCK_ROWS * ESTIMATED_ROW_PX;
 
 /** The box's style: fixed and contained once the rows surely fill it, else as tall as its rows. */
 export function transcriptBoxStyle(rows: number, height: number): CSSProperties {
@@ -46,7 +48,8 @@ const TranscriptBlock = memo(function TranscriptBlock({
 }) {
   const rows = segments.slice(block * BLOCK_ROWS, (block + 1) * BLOCK_ROWS);
   return (
-    <ol ref={observe} data-block={block}>
+    // Contained: a block that comes or goes never lays out or repaints the blocks beside it.
+    <ol ref={observe} data-block={block} className="[contain:content]">
       {rows.map((segment, index) => (
         <TranscriptRow key={segment.id ?? `${block}-${index}`} segment={segment} />
       ))}
