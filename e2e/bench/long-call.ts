@@ -6,14 +6,19 @@
 // - transcript: how many of the sentences said came back in the final results (each sentence
 //   has a word of its own), and whether each distinct sentence is on the screen;
 // - memory: anonymous memory and PSS of the app and its web process at every tenth of the
-//   call, and the growth from the 10 % mark to the end; the rig's own log of call events,
-//   kept in the page, is reported beside it because it grows with the call too, and so are
+//   call, and the growth from from-minute to the end; the rig's own log of call events is
+//   handed to Node after every sentence and forgotten by the page, so the bench does not
+//   grow the page it measures (what is left of it in the page is reported), and so are
 //   the page's element count (a page that keeps every line would grow it) and the machine's
 //   load average, since other WebKit processes move PSS;
 // - responsiveness: a key press to the next painted frame in the in-call view, sampled
 //   through the call.
 //
 //   npx tsx bench/long-call.ts [minutes] [from-minute]
+//
+// LONG_CALL_PROBE=1 also looks inside the page at every tenth of the call, to tell what grows:
+// the JavaScript heap after each collection (JavaScriptCore's own GC log, JSC_logGC, read from
+// the web process's output), elements, resource-timing entries and running animations.
 //
 // minutes is 20 by default; memory growth is measured from from-minute (2 by default, at most
 // half the call) to the end, past the start-up's own growth.
@@ -85,14 +90,36 @@ function audioFigures(messages: TapMessage[]) {
 // LONG_CALL_TRACE=1 prints each stage as it begins, to see where a long run stopped.
 const step = (what: string) => process.env.LONG_CALL_TRACE && console.log(`[${new Date().toISOString()}] ${what}`);
 
+const probing = Boolean(process.env.LONG_CALL_PROBE);
+
+interface PageProbe {
+  elements: number;
+  resourceEntries: number;
+  animations: number;
+  /** the JavaScript heap's size after its last collection, as JavaScriptCore logged it */
+  heapAfterGc: string;
+}
+
+async function probePage(call: CallRig): Promise<PageProbe> {
+  const inPage = await call.app.session.execute<Omit<PageProbe, "heapAfterGc">>(
+    `return { elements: document.getElementsByTagName("*").length,
+              resourceEntries: performance.getEntriesByType("resource").length,
+              animations: document.getAnimations().length };`,
+  );
+  const gcLines = call.app.driver.output.all.split("\n").filter((line) => /\[GC<.*END/.test(line));
+  return { ...inPage, heapAfterGc: gcLines.at(-1)?.trim() ?? "(no collection logged)" };
+}
+
 async function main(): Promise<void> {
-  const call = await startCallRig();
+  const call = await startCallRig(probing ? { app: () => ({ env: { JSC_logGC: "basic" } }) } : {});
   try {
     const session = call.app.session;
     const driverPid = call.app.driver.child.pid!;
     const pids = { app: processNamed(driverPid, "zub"), web: processNamed(driverPid, "WebKitWebProces") };
     await routeScreenStreamsThroughTap(call);
     await recordInputToPaint(call);
+    // The rig's event log would otherwise grow the page with the call: Node keeps the record.
+    await call.log.forgetFetchedInPage();
 
     step("opening the live call screen");
     await session.click('nav a[href="/call"]');
@@ -111,7 +138,7 @@ async function main(): Promise<void> {
     const endsAt = began + minutes * 60_000;
     const reconnectAt = began + (minutes * 60_000) / 2;
     const tenth = (minutes * 60_000) / 10;
-    const samples: { at: number; app: Memory; web: Memory }[] = [];
+    const samples: { at: number; app: Memory; web: Memory; page?: PageProbe }[] = [];
     let fromSample: (typeof samples)[number] | undefined;
     let fromElements = NaN;
     const elements = () => session.execute<number>("return document.getElementsByTagName('*').length;");
@@ -124,8 +151,9 @@ async function main(): Promise<void> {
       said.push(sentence);
       await session.pressKeys(SHIFT);
       await sleep(PAUSE_MS);
+      await call.log.fetchNew();
       if (Date.now() >= began + tenth * (samples.length + 1)) {
-        samples.push({ at: Date.now() - began, app: memoryOf(pids.app), web: memoryOf(pids.web) });
+        samples.push({ at: Date.now() - began, app: memoryOf(pids.app), web: memoryOf(pids.web), page: probing ? await probePage(call) : undefined });
         loads.push(loadavg()[0]);
       }
       if (!fromSample && Date.now() >= began + fromMinute * 60_000) {
@@ -182,9 +210,14 @@ async function main(): Promise<void> {
         { id: "endurance.web-pss-growth", value: growth((memory) => memory.pssKiB), unit: "%" },
       ]);
     }
+    for (const sample of samples.filter((each) => each.page)) {
+      const page = sample.page!;
+      console.log(`  probe at ${(sample.at / 60_000).toFixed(1)} min: web anon ${mib(sample.web.anonKiB)}, ${page.elements} elements, ` +
+        `${page.resourceEntries} resource entries, ${page.animations} animations; last GC: ${page.heapAfterGc}`);
+    }
     console.log(`  elements in the page: ${fromElements} at ${fromMinute} min, ${lateElements} at the end`);
     console.log(`  load average (1 min) by tenth of the call: ${loads.map((load) => load.toFixed(1)).join(", ")}`);
-    console.log(`  the rig's event log in the page: ${rigLog.entries} entries, ${(rigLog.bytes / 1024 / 1024).toFixed(1)} MiB as JSON`);
+    console.log(`  the rig's event log: ${call.log.entries.length} entries in Node, ${rigLog.entries} left in the page (${(rigLog.bytes / 1024).toFixed(1)} KiB as JSON)`);
     if (lags.length > 0) {
       console.log(`  key press -> next frame: median ${lags[Math.floor(lags.length / 2)].toFixed(1)} ms, worst ${lags.at(-1)!.toFixed(1)} ms over ${lags.length} presses`);
     }

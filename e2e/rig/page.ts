@@ -84,7 +84,9 @@ export type CallEvent =
   | { type: "error"; message: string }
   | { type: "transcript"; segment: TranscriptSegment };
 
-// The log lives in the page from install() on; a reload of the page empties it.
+// The log lives in the page from install() on; a reload of the page empties it. The Node copy
+// holds every entry fetched so far; a long bench can ask the page to forget what Node already
+// holds (forgetFetchedInPage), so the log does not grow the page it measures.
 export class CallLog {
   readonly entries: CallLogEntry[] = [];
 
@@ -93,7 +95,8 @@ export class CallLog {
   static async install(session: WebDriverSession): Promise<CallLog> {
     await session.execute(
       `if (window.__e2eCallLog) return;
-       const log = { entries: [], wake: new Set() };
+       // entries[0] is entry number "base" of the whole log: those before it were handed to Node and forgotten.
+       const log = { entries: [], base: 0, forgetFetched: false, wake: new Set() };
        log.add = (entry) => { log.entries.push(entry); for (const wake of [...log.wake]) wake(); };
        window.__e2eCallLog = log;
        window.__ZUB__.listen("call-event", (payload) => log.add({ kind: "event", at: Date.now(), payload }));`,
@@ -111,7 +114,7 @@ export class CallLog {
          (value) => log.add({ kind: "result", at: Date.now(), command, ok: true, value }),
          (error) => log.add({ kind: "result", at: Date.now(), command, ok: false,
                                error: error instanceof Error ? error.message : String(error) }));
-       done(log.entries.length - 1);`,
+       done(log.base + log.entries.length - 1);`,
       [command, args === undefined ? null : args],
     );
     return this.waitFor(
@@ -150,18 +153,32 @@ export class CallLog {
     );
   }
 
+  // From now on the page keeps only the entries Node has not fetched yet. Only for a page with
+  // one CallLog reading it: another reader would find the early entries gone.
+  async forgetFetchedInPage(): Promise<void> {
+    await this.session.execute(`window.__e2eCallLog.forgetFetched = true;`);
+    await this.fetchNew();
+  }
+
   // Brings the Node copy up to date, waiting up to `waitMs` for at least one new entry.
   async fetchNew(waitMs = 0): Promise<void> {
-    const fresh = await this.session.executeAsync<CallLogEntry[]>(
+    const fresh = await this.session.executeAsync<CallLogEntry[] | string>(
       `const [seen, waitMs, done] = arguments;
        const log = window.__e2eCallLog;
-       if (log.entries.length > seen || waitMs <= 0) { done(log.entries.slice(seen)); return; }
+       if (seen < log.base) { done("entries " + seen + " to " + log.base + " were forgotten by the page after another reader fetched them"); return; }
+       const hand = () => {
+         const fresh = log.entries.slice(seen - log.base);
+         if (log.forgetFetched) { log.base += log.entries.length; log.entries = []; }
+         done(fresh);
+       };
+       if (log.base + log.entries.length > seen || waitMs <= 0) { hand(); return; }
        const wake = () => { finish(); };
        const timer = setTimeout(finish, waitMs);
        log.wake.add(wake);
-       function finish() { log.wake.delete(wake); clearTimeout(timer); done(log.entries.slice(seen)); }`,
+       function finish() { log.wake.delete(wake); clearTimeout(timer); hand(); }`,
       [this.entries.length, waitMs],
     );
+    if (typeof fresh === "string") throw new Error(`The page's call log cannot be read from here: ${fresh}`);
     this.entries.push(...fresh);
   }
 

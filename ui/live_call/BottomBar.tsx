@@ -37,15 +37,23 @@ function SegmentCount() {
   return <>{t("bottomBar.segments", { count: useLiveTranscript().entries.length })}</>;
 }
 
+const SHOWN_LINES = 10;
+// Lines of text-sm (1.25rem) with 0.25rem between them: from this many on they surely overflow
+// the panel's 12rem (less its padding and border), whatever their text.
+const LINES_THAT_FILL_THE_PANEL = 8;
+
 function TranscriptPanel() {
   const { t } = useTranslation("call");
   const { entries, speakerMappings, getSpeakerLabel } = useLiveTranscript();
+  // Once the lines fill it, the panel is as high as its largest height anyway: fixing that
+  // height and containing it lets a result lay out and repaint the panel, not the screen.
+  const full = Math.min(entries.length, SHOWN_LINES) >= LINES_THAT_FILL_THE_PANEL;
   return (
-    <div className="max-h-48 overflow-y-auto border-t border-border px-4 py-3" data-testid="transcript-panel">
+    <div className={clsx("max-h-48 overflow-y-auto border-t border-border px-4 py-3", full && "h-48 [contain:strict]")} data-testid="transcript-panel">
       {entries.length === 0 ? (
         <p className="text-sm text-muted-foreground">{t("bottomBar.transcriptPlaceholder")}</p>
       ) : (
-        <TranscriptLines entries={entries} count={10} speakerMappings={speakerMappings} getSpeakerLabel={getSpeakerLabel} />
+        <TranscriptLines entries={entries} count={SHOWN_LINES} speakerMappings={speakerMappings} getSpeakerLabel={getSpeakerLabel} />
       )}
     </div>
   );

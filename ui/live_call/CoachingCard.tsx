@@ -62,7 +62,8 @@ export function CoachingCard({ message, context, health, momentum, coachingType,
           <p className="mt-1 select-text text-sm font-medium">“{suggestedQuestion}”</p>
         </div>
       )}
-      <footer className="mt-5 flex items-center justify-between gap-3 text-xs text-muted-foreground">
+      {/* One line high whatever it holds, and contained: the countdown's tick every second lays out this line alone. */}
+      <footer className="mt-5 flex h-4 items-center justify-between gap-3 text-xs text-muted-foreground [contain:strict]">
         <span>{fixedEnglish("Zub AI Coach")}</span>
         {countdownSince !== undefined && <CoachingCountdown since={countdownSince} running={countdownRunning} fill={TONE_BG[look.tone]} />}
       </footer>

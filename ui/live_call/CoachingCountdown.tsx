@@ -26,7 +26,8 @@ export function CoachingCountdown({ since, running, fill }: CoachingCountdownPro
   return (
     <span className="flex items-center gap-2" data-testid="coaching-countdown">
       <span className="h-1 w-20 overflow-hidden rounded-full bg-muted">
-        <span className={clsx("block h-full origin-left", fill)} style={{ width: `${countdownProgress(seconds)}%` }} />
+        {/* Scaled rather than sized: a tick repaints the bar and lays out nothing. */}
+        <span className={clsx("block h-full w-full origin-left", fill)} style={{ transform: `scaleX(${countdownProgress(seconds) / 100})` }} />
       </span>
       <span className="tabular-nums">{fixedEnglish(`${seconds}s`)}</span>
     </span>

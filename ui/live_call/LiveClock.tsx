@@ -13,10 +13,19 @@ export const LiveStatusDot = memo(function LiveStatusDot({ controller, paused }:
   return <StatusDot paused={paused} seconds={useCallSeconds(controller)} />;
 });
 
+// The clock's box has the size its text would give it (a monospaced character is 1ch wide, a
+// line of text-sm 1.25rem high) and contains its layout and paint, so a tick lays out and
+// repaints this box alone instead of the whole screen around it. Its width changes only when
+// the text gets longer (at 10 minutes and at an hour).
 export const LiveClock = memo(function LiveClock({ controller }: { controller: CallController }) {
+  const text = formatDuration(useCallSeconds(controller));
   return (
-    <span className="font-mono text-sm tabular-nums text-muted-foreground" data-testid="call-clock">
-      {formatDuration(useCallSeconds(controller))}
+    <span
+      className="inline-block h-5 font-mono text-sm tabular-nums text-muted-foreground [contain:strict]"
+      style={{ width: `${text.length}ch` }}
+      data-testid="call-clock"
+    >
+      {text}
     </span>
   );
 });

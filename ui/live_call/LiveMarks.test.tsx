@@ -13,12 +13,12 @@ describe("StatusDot", () => {
     { seconds: 2, paused: true, halo: false },
   ])("at $seconds s of the call clock (paused: $paused) shows its halo: $halo", ({ seconds, paused, halo }) => {
     render(<StatusDot seconds={seconds} paused={paused} />);
-    expect(screen.queryByTestId("status-halo") !== null).toBe(halo);
+    expect(screen.getByTestId("status-halo").style.visibility).toBe(halo ? "visible" : "hidden");
   });
 
   it("keeps still while the window is in the background", () => {
     vi.mocked(document.hasFocus).mockReturnValue(false);
     render(<StatusDot seconds={4} paused={false} />);
-    expect(screen.queryByTestId("status-halo")).toBeNull();
+    expect(screen.getByTestId("status-halo").style.visibility).toBe("hidden");
   });
 });

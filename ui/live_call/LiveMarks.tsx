@@ -12,8 +12,17 @@ export function StatusDot({ paused, seconds }: { paused: boolean; seconds: numbe
   const still = useReducedMotion();
   const halo = useWindowFocused() && !still && !paused && Math.floor(seconds) % 2 === 0;
   return (
-    <span className="relative inline-flex h-2.5 w-2.5" data-testid="status-dot">
-      {halo && <span className="absolute inset-0 scale-[2.2] rounded-full bg-rose-500/30" aria-hidden data-testid="status-halo" />}
+    // Its size is fixed, so the halo coming and going lays out nothing around it. Paint is not
+    // contained: the halo is drawn past the dot's box.
+    <span className="relative inline-flex h-2.5 w-2.5 [contain:size_layout_style]" data-testid="status-dot">
+      {/* Always there, shown or hidden: an element coming and going every second made WebKit
+          redraw far more of the page than the halo's few pixels (measured: ~2.5 % of a core). */}
+      <span
+        className="absolute inset-0 scale-[2.2] rounded-full bg-rose-500/30"
+        style={{ visibility: halo ? "visible" : "hidden" }}
+        aria-hidden
+        data-testid="status-halo"
+      />
       <span className={clsx("relative h-2.5 w-2.5 rounded-full", paused ? "bg-amber-500" : "bg-rose-500")} />
     </span>
   );

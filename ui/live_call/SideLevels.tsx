@@ -52,7 +52,9 @@ function SideMeter({ side, icon: Icon, label, level, heard, tone, hint }: { side
         {Array.from({ length: BARS }, (_, index) => (
           <span
             key={index}
-            className={clsx("w-[3px] rounded-full transition-colors duration-300", index < lit ? tone : "bg-muted-foreground/25")}
+            // No colour fade: the levels change twice a second while someone speaks, and a fade
+            // redraws the page every frame for 300 ms of each half second (about 3 % of a core).
+            className={clsx("w-[3px] rounded-full", index < lit ? tone : "bg-muted-foreground/25")}
             style={{ height: `${40 + index * 15}%` }}
           />
         ))}

@@ -54,8 +54,11 @@ void LevelMeter::report(const CaptureParams& params) {
   reported_ = recorded;
   last_event_ = now;
   const double prospect = prospect_.load(std::memory_order_relaxed);
-  params.emit(sides_event(meter_level(you_.load(std::memory_order_relaxed)),
-                          prospect < 0.0 ? std::nullopt : std::optional<double>(meter_level(prospect))));
+  std::pair levels{meter_level(you_.load(std::memory_order_relaxed)),
+                   prospect < 0.0 ? std::nullopt : std::optional<double>(meter_level(prospect))};
+  if (levels == emitted_) return;
+  emitted_ = levels;
+  params.emit(sides_event(levels.first, levels.second));
 }
 
 double meter_level(double mean_square) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "audio/audio_system.h"
 #include "audio/audio_utils.h"
@@ -40,7 +41,9 @@ class LevelMeter {
  public:
   // Never waits.
   void record(double you_mean_square, std::optional<double> prospect_mean_square);
-  // Emits the latest levels if new ones came since the last event and half a second has passed.
+  // Emits the latest levels if new ones came since the last event, half a second has passed
+  // and they differ from the levels last emitted (a silent line would otherwise send the
+  // same zeros twice a second for the whole call, each one redrawn by the page).
   void report(const CaptureParams& params);
 
  private:
@@ -49,6 +52,7 @@ class LevelMeter {
   std::atomic<double> prospect_{-1.0};  // negative: the other side is not captured
   std::uint64_t reported_ = 0;
   std::chrono::steady_clock::time_point last_event_{};
+  std::optional<std::pair<double, std::optional<double>>> emitted_;  // the levels of the last event
 };
 
 // A meter reading in 0..1 for a mean square: -60 dBFS and below is 0, full scale is 1.

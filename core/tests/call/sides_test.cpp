@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "call/event_stream.h"
@@ -113,6 +115,31 @@ TEST_F(SidesTest, ResultsAreLabelledByTheSideHeardDuringTheirWords) {
   EXPECT_EQ(other_side_states(harness), std::vector<std::string>{"on:\"Speakers monitor\""});
   ASSERT_TRUE(harness.run("stop_call").is_ok());
   EXPECT_TRUE(speakers->wait_until_closed());
+}
+
+// Levels that stay the same are not sent again: a quiet line would otherwise send the same
+// zeros twice a second for the whole call.
+TEST_F(SidesTest, SendsLevelsOnlyWhenTheyChange) {
+  auto speakers = add_output("Speakers");
+  harness.audio().set_default_output_monitor("Speakers monitor");
+  start(true);
+  ASSERT_TRUE(speakers->wait_until_playing());
+  mic->deliver(std::vector<float>(kQuarter, 0.1f));
+  ASSERT_TRUE(harness.events().wait_for("sides", 1));
+  // Silence, a chunk at a time, for long enough to be reported several times over.
+  const auto deliver_silence = [&](std::chrono::milliseconds during) {
+    for (const auto end = std::chrono::steady_clock::now() + during; std::chrono::steady_clock::now() < end;) {
+      mic->deliver(std::vector<float>(kQuarter, 0.0f));
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+  };
+  deliver_silence(std::chrono::milliseconds(700));
+  ASSERT_TRUE(harness.events().wait_for("sides", 2)) << "the drop to silence is sent";
+  deliver_silence(std::chrono::milliseconds(1500));
+  EXPECT_EQ(harness.events().count("sides"), 2u) << "and then nothing until the levels change";
+  mic->deliver(std::vector<float>(kQuarter, 0.1f));
+  EXPECT_TRUE(harness.events().wait_for("sides", 3));
+  ASSERT_TRUE(harness.run("stop_call").is_ok());
 }
 
 // The default output changes, fails, vanishes and comes back: capture follows it, the call
