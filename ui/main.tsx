@@ -19,6 +19,10 @@ import { UpdateBanner } from "./update/UpdateBanner";
 import { UpdateController } from "./update/update-controller";
 import { i18n } from "./i18n/i18n";
 
+// Every module of the bundle has run by here: start-up probes read this mark against the script's
+// arrival and the first paint.
+performance.mark("zub:modules-evaluated");
+
 startAtHomeRoute();
 const queryClient = createQueryClient();
 followWindowFocus(queryClient);
@@ -27,22 +31,34 @@ const session = new AuthSession();
 const updateController = new UpdateController({ host: desktopUpdater });
 if (isDesktopHost()) updateController.start();
 
-createRoot(document.getElementById("root")!).render(
-  <StrictMode>
-    <AppErrorBoundary>
-      <I18nextProvider i18n={i18n}>
-        <QueryClientProvider client={queryClient}>
-          <AuthProvider session={session}>
-            <BrowserRouter>
-              <AppRoot
-                renderRoutes={(location) => <AppRoutes location={location} />}
-                renderOnboarding={(props) => <OnboardingScreen {...props} />}
-                overlay={<UpdateBanner controller={updateController} />}
-              />
-            </BrowserRouter>
-          </AuthProvider>
-        </QueryClientProvider>
-      </I18nextProvider>
-    </AppErrorBoundary>
-  </StrictMode>,
-);
+// The page loads this script without holding up its parsing, so the window paints the page's own
+// splash while the script is fetched and compiled. Should the script run before the page is
+// parsed, the app waits for the whole page, its splash included, before drawing over it.
+function whenPageParsed(then: () => void): void {
+  if (document.readyState === "loading") document.addEventListener("DOMContentLoaded", then, { once: true });
+  else then();
+}
+
+function renderApp(): void {
+  createRoot(document.getElementById("root")!).render(
+    <StrictMode>
+      <AppErrorBoundary>
+        <I18nextProvider i18n={i18n}>
+          <QueryClientProvider client={queryClient}>
+            <AuthProvider session={session}>
+              <BrowserRouter>
+                <AppRoot
+                  renderRoutes={(location) => <AppRoutes location={location} />}
+                  renderOnboarding={(props) => <OnboardingScreen {...props} />}
+                  overlay={<UpdateBanner controller={updateController} />}
+                />
+              </BrowserRouter>
+            </AuthProvider>
+          </QueryClientProvider>
+        </I18nextProvider>
+      </AppErrorBoundary>
+    </StrictMode>,
+  );
+}
+
+whenPageParsed(renderApp);

@@ -30,6 +30,8 @@ const IDLE_MS = 10_000;
 interface Sample {
   webAnonKiB: number;
   treePssKiB: number;
+  /** PSS by part of the tree: the program itself, its web process, its network process. */
+  pssByPart: Record<Part, number>;
   idleCpuPercent: number;
   idleByProcess: string;
   startMs: number;
@@ -49,6 +51,13 @@ function read(path: string): string {
 }
 
 const tree = (root: number) => [root, ...descendantsOf(root)];
+
+// Where the tree's memory sits: the gap to the bare window is the page's own (web) or the
+// program's libraries and state (program).
+const PARTS = ["program", "web", "network"] as const;
+type Part = (typeof PARTS)[number];
+const partOf = (name: string): Part =>
+  name.startsWith("WebKitWebProces") ? "web" : name.startsWith("WebKitNetworkPr") ? "network" : "program";
 const comm = (pid: number) => read(`/proc/${pid}/comm`).trim();
 
 async function measure(binary: string, args: string[], env: Record<string, string>): Promise<Sample> {
@@ -65,9 +74,12 @@ async function measure(binary: string, args: string[], env: Record<string, strin
     const idleCpuPercent = shares.reduce((sum, share) => sum + share, 0);
     const idleByProcess = pids.map((pid, index) => `${comm(pid)} ${shares[index].toFixed(1)}`).filter((entry) => !entry.endsWith(" 0.0")).join(", ");
     const web = pids.find((pid) => comm(pid).startsWith("WebKitWebProces"));
+    const pssByPart: Record<Part, number> = { program: 0, web: 0, network: 0 };
+    for (const pid of pids) pssByPart[partOf(comm(pid))] += kib(read(`/proc/${pid}/smaps_rollup`), "Pss");
     return {
       webAnonKiB: web ? kib(read(`/proc/${web}/status`), "RssAnon") : NaN,
-      treePssKiB: pids.reduce((sum, pid) => sum + kib(read(`/proc/${pid}/smaps_rollup`), "Pss"), 0),
+      treePssKiB: PARTS.reduce((sum, part) => sum + pssByPart[part], 0),
+      pssByPart,
       idleCpuPercent,
       idleByProcess,
       startMs,
@@ -121,6 +133,7 @@ async function main() {
   console.log(`  ${"".padEnd(30)} ${"app".padStart(10)}  ${"bare".padStart(10)}`);
   row("web process anonymous memory", (s) => s.webAnonKiB, mib);
   row("PSS of the whole tree", (s) => s.treePssKiB, mib);
+  for (const part of PARTS) row(`  of which the ${part} process`, (s) => s.pssByPart[part], mib);
   row("idle CPU, share of one core %", (s) => s.idleCpuPercent, (v) => v.toFixed(1));
   row("exec -> load-finished ms", (s) => s.startMs, (v) => v.toFixed(0));
   recordFigures("home-memory", [
