@@ -300,11 +300,20 @@ void clear_slot(const StreamingTaskParams& params) {
   }
 }
 
-// What the UI has been told so far; an exception must not leave it at "connected".
+}  // namespace
+
+// What the UI has been told so far; an exception must not leave it at "connected". Named, not
+// anonymous: the frame of run_streaming_task holds one, and GCC flags anonymous types inside
+// externally visible ones once several files are compiled as one unit (the unity build).
+namespace detail_streaming {
 struct Reported {
   bool connected = false;
   bool stopped = false;
 };
+}  // namespace detail_streaming
+
+namespace {
+using detail_streaming::Reported;
 
 asio::awaitable<void> stream(StreamingTaskParams& params, Reported& reported) {
   const auto url = parse_ws_url(params.url);

@@ -16,7 +16,10 @@
 #include "call/watchdog.h"
 
 namespace zub::call {
-namespace {
+// A named namespace, not an anonymous one: the coroutine frames of connect_websocket hold
+// these types, and GCC flags anonymous types inside externally visible ones once several
+// files are compiled as one unit (the unity build).
+namespace detail_ws {
 
 namespace asio = boost::asio;
 namespace beast = boost::beast;
@@ -131,9 +134,7 @@ asio::awaitable<ConnectOutcome> run_stages(std::shared_ptr<Connection> connectio
   co_return result;
 }
 
-}  // namespace
-
-asio::awaitable<ConnectOutcome> connect_websocket(const WsUrl& url, SharedFlag stop_flag, const CallTimings& timings) {
+asio::awaitable<ConnectOutcome> connect(const WsUrl& url, SharedFlag stop_flag, const CallTimings& timings) {
   auto executor = co_await asio::this_coro::executor;
   if (!url.secure) {
     auto connection = std::make_shared<PlainConnection>(nullptr, executor);
@@ -146,6 +147,13 @@ asio::awaitable<ConnectOutcome> connect_websocket(const WsUrl& url, SharedFlag s
   tls->set_verify_mode(asio::ssl::verify_peer);
   auto connection = std::make_shared<TlsConnection>(tls, executor, *tls);
   co_return co_await run_stages(connection, url, std::move(stop_flag), timings);
+}
+
+}  // namespace detail_ws
+
+boost::asio::awaitable<ConnectOutcome> connect_websocket(const WsUrl& url, SharedFlag stop_flag,
+                                                         const CallTimings& timings) {
+  return detail_ws::connect(url, std::move(stop_flag), timings);
 }
 
 }  // namespace zub::call

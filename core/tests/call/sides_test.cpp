@@ -8,6 +8,7 @@
 #include "call/event_stream.h"
 #include "call_harness.h"
 #include "log_capture.h"
+#include "transcript_frame.h"
 #include "ws_test_server.h"
 
 namespace zub::call {
@@ -17,15 +18,10 @@ using audio::FakeDevice;
 using audio::SampleFormat;
 using testing::CallHarness;
 using testing::LogCapture;
+using testing::transcript_message;
 using testing::WsTestServer;
 
 constexpr std::size_t kQuarter = 4000;  // samples of one chunk at 16 kHz
-
-Bytes transcript_message(const std::string& json) {
-  const std::vector<StringHeader> headers{
-      {":message-type", "event"}, {":event-type", "TranscriptEvent"}, {":content-type", "application/json"}};
-  return *encode_event_stream_message(headers, Bytes(json.begin(), json.end()));
-}
 
 // A final result of one word said between `start` and `end` (stream seconds).
 std::string one_word_result(const std::string& id, double start, double end) {

@@ -14,6 +14,7 @@
 #include "recording_emitter.h"
 #include "call_harness.h"
 #include "log_capture.h"
+#include "transcript_frame.h"
 #include "ws_test_server.h"
 
 namespace zub::call {
@@ -22,14 +23,9 @@ namespace {
 using audio::SampleFormat;
 using testing::CallHarness;
 using testing::LogCapture;
+using testing::transcript_message;
 using testing::WsTestServer;
 using namespace std::chrono_literals;
-
-Bytes transcript_message(const std::string& json) {
-  const std::vector<StringHeader> headers{
-      {":message-type", "event"}, {":event-type", "TranscriptEvent"}, {":content-type", "application/json"}};
-  return *encode_event_stream_message(headers, Bytes(json.begin(), json.end()));
-}
 
 std::string result_json(const std::string& id, bool partial, const std::string& text) {
   return R"({"Transcript":{"Results":[{"ResultId":")" + id + R"(","IsPartial":)" + (partial ? "true" : "false") +

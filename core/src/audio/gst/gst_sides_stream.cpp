@@ -17,7 +17,7 @@ namespace {
 
 constexpr const char* kMono16k = "audio/x-raw,format=S16LE,layout=interleaved,rate=16000,channels=1";
 constexpr const char* kFloat16k = "audio/x-raw,format=F32LE,layout=interleaved,rate=16000,channels=1";
-constexpr GstClockTime kOpenTimeout = 5 * GST_SECOND;
+constexpr GstClockTime kSidesOpenTimeout = 5 * GST_SECOND;
 
 // The canceller finds its probe by name in the whole process: one name per stream.
 std::string next_probe_name() {
@@ -32,7 +32,7 @@ std::optional<std::string> play_and_wait(GstElement* pipeline, const char* what)
   if (gst_element_set_state(pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
     failure = std::string(what) + " could not be opened";
   }
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::nanoseconds(kOpenTimeout);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::nanoseconds(kSidesOpenTimeout);
   bool playing = false;
   while (!playing && !failure) {
     const auto left = deadline - std::chrono::steady_clock::now();

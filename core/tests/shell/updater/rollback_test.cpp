@@ -23,13 +23,13 @@ namespace fs = std::filesystem;
 using testing::TempDir;
 
 // Quotes for the shell that runs the test's commands.
-std::string quoted(const std::string& text) {
+std::string shell_quoted(const std::string& text) {
   std::string out = "'";
   for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
   return out + "'";
 }
 
-std::string run(const std::string& command) {
+std::string output_of(const std::string& command) {
   std::string output;
   if (FILE* pipe = ::popen(command.c_str(), "r")) {
     std::array<char, 256> buffer{};
@@ -48,7 +48,7 @@ struct Layout {
     fs::create_directory_symlink("0.5.0", app() / "current");
     if (with_previous) fs::create_directory_symlink("0.4.2", app() / "previous");
     const std::string write = std::string(ZUB_CONFIG_DIR) + "/write-launcher";
-    EXPECT_EQ(std::system((quoted(write) + " " + quoted(app().string()) + " " + quoted(launcher().string())).c_str()), 0);
+    EXPECT_EQ(std::system((shell_quoted(write) + " " + shell_quoted(app().string()) + " " + shell_quoted(launcher().string())).c_str()), 0);
   }
   void add_version(const std::string& version) {
     fs::create_directories(app() / version);
@@ -60,7 +60,7 @@ struct Layout {
   fs::path app() const { return dir.path() / "Zürich 'home' $x" / "zub" / "app"; }
   fs::path launcher() const { return dir.path() / "zub-launcher"; }
   // Starts the launcher as the desktop would, in the C locale.
-  std::string start() const { return run("env -i LC_ALL=C PATH=/usr/bin:/bin " + quoted(launcher().string()) + " 2>/dev/null"); }
+  std::string start() const { return output_of("env -i LC_ALL=C PATH=/usr/bin:/bin " + shell_quoted(launcher().string()) + " 2>/dev/null"); }
   TempDir dir;
 };
 
