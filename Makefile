@@ -26,16 +26,14 @@ run: bootstrap ui-build core-build localservice-build speech-build core-install-
 # Lint first: type checks and ESLint of the UI, the local service and the flows are cheap and
 # name the fault before the long suites run. Each stage is timed; the table at the end (also
 # printed when a stage fails) shows where the time went. A stage written `stage:after` runs in
-# a second lane once the stage `after` has finished, beside the builds that follow it, when
-# `make test ZUB_TEST_LANES=2`: the suites that mostly wait on real time then overlap the
-# compiles (scripts/run-stages explains the lanes). One lane is the default: a crash-recovery
-# flow has failed once beside a sanitizer build, so the flows keep the machine to themselves
-# until that is understood.
+# a second lane once the stage `after` has finished, beside the builds that follow it: the
+# suites that mostly wait on real time then overlap the compiles (scripts/run-stages explains
+# the lanes). `make test ZUB_TEST_LANES=1` runs every stage one after another, output live.
 TEST_STAGES := ui-lint localservice-lint e2e-lint ui-test:e2e-lint \
   speech-build localservice-test:speech-build speech-test:speech-build \
   ui-build core-build core-test:core-build e2e:core-build \
   core-build-asan core-test-asan:core-build-asan core-build-tsan core-test-tsan:core-build-tsan
-ZUB_TEST_LANES ?= 1
+ZUB_TEST_LANES ?= 2
 test: bootstrap
 	@MAKE="$(MAKE)" ZUB_TEST_LANES="$(ZUB_TEST_LANES)" scripts/run-stages $(TEST_STAGES)
 
