@@ -138,6 +138,12 @@ async function main() {
   row("exec -> load-finished ms", (s) => s.startMs, (v) => v.toFixed(0));
   recordFigures("home-memory", [
     { id: "home.tree-pss", value: median(samples.app.map((s) => s.treePssKiB)) / 1024, unit: "MiB", floor: median(samples.bare.map((s) => s.treePssKiB)) / 1024 },
+    ...PARTS.map((part) => ({
+      id: `home.${part}-pss`,
+      value: median(samples.app.map((s) => s.pssByPart[part])) / 1024,
+      unit: "MiB",
+      floor: median(samples.bare.map((s) => s.pssByPart[part])) / 1024,
+    })),
   ]);
 }
 
