@@ -5,12 +5,14 @@
 namespace zub::shell::gtk {
 namespace {
 
-// The web process holds 70 to 85 MiB of its own (anonymous) memory through a call. Past a
-// third of this limit (WebKit's conservative fraction, ~66 MB) it releases at every poll
-// (30 s) what it can without harming the page: caches that refill, a garbage collection, free
-// malloc pages handed back. Past 60 % it does so urgently, dropping more that must be rebuilt.
-// Nothing is ever killed: the kill threshold stays unset.
-constexpr guint kMemoryLimitMb = 200;
+// The web process holds 70 to 80 MiB of its own (anonymous) memory through a call. Past a
+// third of this limit (WebKit's conservative fraction, ~42 MB) it releases at every poll (30 s)
+// what it can without harming the page: caches that refill, free malloc pages handed back.
+// Past 60 % (~77 MB) it does so urgently, with a full garbage collection. Measured over a
+// 20-minute call beside the same build with WebKit's defaults: the web process grew 4.1
+// against 6.9 MiB and ended 7 MiB smaller, with no slower key presses. Nothing is ever killed:
+// the kill threshold stays unset.
+constexpr guint kMemoryLimitMb = 128;
 constexpr double kConservativeFraction = 0.33;
 constexpr double kStrictFraction = 0.6;
 
