@@ -21,9 +21,13 @@ interface Goal {
   text: string;
 }
 
+/** A figure shown for comparing, with no goal of its own to meet. */
+const REPORT = { on: "value", limit: Infinity } as const;
+
 const GOALS: Goal[] = [
   { id: "endurance.web-anon-growth", label: "long call: web anon growth, minute 2 to end", on: "value", limit: 5, text: "< 5 %" },
   { id: "endurance.web-pss-growth", label: "long call: web PSS growth, minute 2 to end", on: "value", limit: 5, text: "< 5 %" },
+  { id: "endurance.web-anon-growth-mib", label: "long call: web anon growth (MiB), minute 2 to end", ...REPORT, text: "beside the fed floor" },
   { id: "call-cpu.web-speaking", label: "call CPU: web process, speaking", on: "ratio", limit: 1.5, text: "≤ 1.5× floor" },
   { id: "call-cpu.web-silent", label: "call CPU: web process, silent", on: "ratio", limit: 1.5, text: "≤ 1.5× floor" },
   { id: "call-cpu.app-speaking", label: "call CPU: app process, speaking", on: "value", limit: 1.5, text: "≤ 1.5 % of a core" },
@@ -32,7 +36,12 @@ const GOALS: Goal[] = [
   { id: "library.keystroke-worst", label: "library (400 calls): keystroke to next frame, worst", on: "value", limit: 16, text: "≤ 16 ms" },
   { id: "transcript.expand", label: "3,000-segment transcript: expand to drawn", on: "value", limit: 150, text: "≤ 150 ms" },
   { id: "transcript.worst-scroll-frame", label: "3,000-segment transcript: worst scroll frame", on: "value", limit: 32, text: "≤ 32 ms" },
+  // Half the worst frame's budget: a scroll whose typical frame misses the display's 16 ms is not smooth.
+  { id: "transcript.median-scroll-frame", label: "3,000-segment transcript: median scroll frame", on: "value", limit: 16, text: "≤ 16 ms" },
   { id: "home.tree-pss", label: "home screen: PSS of the whole tree", on: "ratio", limit: 1.15, text: "≤ 1.15× floor" },
+  { id: "home.program-pss", label: "  of which the program process", ...REPORT, text: "beside the floor" },
+  { id: "home.web-pss", label: "  of which the web process", ...REPORT, text: "beside the floor" },
+  { id: "home.network-pss", label: "  of which the network process", ...REPORT, text: "beside the floor" },
   { id: "start.load-finished", label: "start: exec to load-finished", on: "ratio", limit: 1.15, text: "≤ 1.15× floor" },
   { id: "start.splash-painted", label: "start: exec to splash painted", on: "ratio", limit: 1.2, text: "≤ 1.2× floor load-finished" },
   { id: "bundle.raw-kb", label: "UI bundle, raw", on: "value", limit: Infinity, text: "before and after" },

@@ -8,8 +8,12 @@
 // seeded account's calls, meetings and practice.
 //
 //   npx tsx bench/home-memory.ts [runs]
+//
+// HOME_MEMORY_MAPS=1 also prints, from the last run, where the program process's PSS sits
+// (its largest mappings by file, anonymous memory and heap) beside the bare window's, and its
+// threads: what the app's own process holds that a bare window does not.
 
-import { mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { mkdtempSync, readdirSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { appBinary, appEnvironment } from "../rig/app-rig.ts";
@@ -35,6 +39,29 @@ interface Sample {
   idleCpuPercent: number;
   idleByProcess: string;
   startMs: number;
+  /** The program process's PSS by mapping (file, "[anon]", "[heap]"…) and its threads, when asked for. */
+  programMaps?: { pssByMapping: Map<string, number>; threads: string[] };
+}
+
+const showMaps = process.env.HOME_MEMORY_MAPS === "1";
+
+function pssByMapping(pid: number): Map<string, number> {
+  const byName = new Map<string, number>();
+  let name = "";
+  for (const line of read(`/proc/${pid}/smaps`).split("\n")) {
+    const mapping = line.match(/^[0-9a-f]+-[0-9a-f]+ \S+ \S+ \S+ \S+\s*(.*)$/);
+    if (mapping) name = mapping[1] || "[anon]";
+    else if (line.startsWith("Pss:")) byName.set(name, (byName.get(name) ?? 0) + kib(line, "Pss"));
+  }
+  return byName;
+}
+
+function threadNames(pid: number): string[] {
+  try {
+    return readdirSync(`/proc/${pid}/task`).map((task) => read(`/proc/${pid}/task/${task}/comm`).trim());
+  } catch {
+    return [];
+  }
 }
 
 function kib(text: string, field: string): number {
@@ -76,7 +103,9 @@ async function measure(binary: string, args: string[], env: Record<string, strin
     const web = pids.find((pid) => comm(pid).startsWith("WebKitWebProces"));
     const pssByPart: Record<Part, number> = { program: 0, web: 0, network: 0 };
     for (const pid of pids) pssByPart[partOf(comm(pid))] += kib(read(`/proc/${pid}/smaps_rollup`), "Pss");
+    const program = child.child.pid!;
     return {
+      programMaps: showMaps ? { pssByMapping: pssByMapping(program), threads: threadNames(program) } : undefined,
       webAnonKiB: web ? kib(read(`/proc/${web}/status`), "RssAnon") : NaN,
       treePssKiB: PARTS.reduce((sum, part) => sum + pssByPart[part], 0),
       pssByPart,
@@ -107,8 +136,9 @@ async function main() {
       const home = mkdtempSync(join(work, "home-"));
       // WEBKIT_* and JSC_* settings given to the bench reach both windows, for experiments such
       // as JSC_useJIT=0. The bare window is drawn the way the app is: without compositing layers,
-      // or with them for both when ZUB_COMPOSITING=1.
-      const passed = Object.fromEntries(Object.entries(process.env).filter(([name]) => /^(WEBKIT|JSC)_|^ZUB_COMPOSITING$/.test(name))) as Record<string, string>;
+      // or with them for both when ZUB_COMPOSITING=1. ZUB_WEBKIT_MEMORY=default gives the app
+      // WebKit's own memory choices (the bare window always has them).
+      const passed = Object.fromEntries(Object.entries(process.env).filter(([name]) => /^(WEBKIT|JSC)_|^ZUB_(COMPOSITING|WEBKIT_MEMORY)$/.test(name))) as Record<string, string>;
       const env = { ...appEnvironment(home, display, bus), ...passed, ZUB_SERVICE_URL: service.url };
       const link = await signInInBrowser(`${service.url}/desktop-auth`, demoAccount);
       samples.bare.push(await measure(bare, [], bareWindowEnvironment(env)));
@@ -136,9 +166,35 @@ async function main() {
   for (const part of PARTS) row(`  of which the ${part} process`, (s) => s.pssByPart[part], mib);
   row("idle CPU, share of one core %", (s) => s.idleCpuPercent, (v) => v.toFixed(1));
   row("exec -> load-finished ms", (s) => s.startMs, (v) => v.toFixed(0));
+  if (showMaps) printProgramMaps(samples.app.at(-1)?.programMaps, samples.bare.at(-1)?.programMaps);
   recordFigures("home-memory", [
     { id: "home.tree-pss", value: median(samples.app.map((s) => s.treePssKiB)) / 1024, unit: "MiB", floor: median(samples.bare.map((s) => s.treePssKiB)) / 1024 },
+    ...PARTS.map((part) => ({
+      id: `home.${part}-pss`,
+      value: median(samples.app.map((s) => s.pssByPart[part])) / 1024,
+      unit: "MiB",
+      floor: median(samples.bare.map((s) => s.pssByPart[part])) / 1024,
+    })),
   ]);
+}
+
+// The mappings where the app's program process holds the most PSS, beside the bare window's
+// same mapping (the program's own file shown as "(the program)" on both sides).
+function printProgramMaps(app: Sample["programMaps"], bare: Sample["programMaps"]) {
+  if (!app || !bare) return;
+  const own = (maps: Map<string, number>, program: string) => new Map([...maps].map(([name, pss]) => [name === program ? "(the program)" : name, pss]));
+  const appMaps = own(app.pssByMapping, appBinary);
+  const bareMaps = own(bare.pssByMapping, [...bare.pssByMapping.keys()].find((name) => name.endsWith("/bare-window")) ?? "");
+  const names = [...new Set([...appMaps.keys(), ...bareMaps.keys()])];
+  const gap = (name: string) => (appMaps.get(name) ?? 0) - (bareMaps.get(name) ?? 0);
+  console.log("");
+  console.log("program process PSS by mapping, last run (app, bare, app minus bare), the 20 largest gaps:");
+  for (const name of names.sort((a, b) => gap(b) - gap(a)).slice(0, 20)) {
+    console.log(`  ${mib(appMaps.get(name) ?? 0).padStart(10)}  ${mib(bareMaps.get(name) ?? 0).padStart(10)}  ${mib(gap(name)).padStart(10)}  ${name}`);
+  }
+  const count = (threads: string[]) => [...threads.reduce((byName, name) => byName.set(name, (byName.get(name) ?? 0) + 1), new Map<string, number>())]
+    .map(([name, n]) => (n > 1 ? `${name} ×${n}` : name)).join(", ");
+  console.log(`  threads: app ${app.threads.length} (${count(app.threads)}); bare ${bare.threads.length} (${count(bare.threads)})`);
 }
 
 main().catch((error) => {

@@ -16,6 +16,12 @@
 //
 //   npx tsx bench/long-call.ts [minutes] [from-minute]
 //
+// The floor beside it: the bare WebKitGTK window of the call CPU bench (bare-window/
+// replay-window.c, drawn the same way) is fed the events the app's page received, sentence by
+// sentence with their original timing, and appends the same transcript lines; its web
+// process's memory is sampled with the app's, so WebKit's own growth under the same events
+// shows beside ours. LONG_CALL_FLOOR=0 leaves the floor out.
+//
 // LONG_CALL_PROBE=1 also looks inside the page at every tenth of the call, to tell what grows:
 // the JavaScript heap after each collection (JavaScriptCore's own GC log, JSC_logGC, read from
 // the web process's output), elements, resource-timing entries and running animations.
@@ -23,13 +29,17 @@
 // minutes is 20 by default; memory growth is measured from from-minute (2 by default, at most
 // half the call) to the end, past the start-up's own growth.
 
-import { readFileSync } from "node:fs";
-import { loadavg } from "node:os";
+import { mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { loadavg, tmpdir } from "node:os";
+import { join } from "node:path";
 import { routeScreenStreamsThroughTap, startCallRig, type CallRig } from "../rig/call-rig.ts";
 import { waitUntil } from "../rig/page.ts";
 import type { TapMessage } from "../rig/stream-tap.ts";
+import { buildReplayWindow } from "./bare-window/build.ts";
+import { startRecordingEvents, stopRecordingEvents, writeStretchFile } from "./call-event-recording.ts";
 import { recordFigures } from "./figures.ts";
 import { processNamed } from "./process-stats.ts";
+import { startFloorWindow, type FloorWindow } from "./replay-floor.ts";
 
 const minutes = Number(process.argv[2] ?? 20);
 const fromMinute = Math.min(Number(process.argv[3] ?? 2), minutes / 2);
@@ -47,6 +57,8 @@ interface Memory {
   anonKiB: number;
   pssKiB: number;
 }
+
+type Sampled = "app" | "web" | "floor";
 
 function kib(text: string, field: string): number {
   return Number(text.match(new RegExp(`^${field}:\\s+(\\d+) kB`, "m"))?.[1] ?? NaN);
@@ -91,6 +103,43 @@ function audioFigures(messages: TapMessage[]) {
 const step = (what: string) => process.env.LONG_CALL_TRACE && console.log(`[${new Date().toISOString()}] ${what}`);
 
 const probing = Boolean(process.env.LONG_CALL_PROBE);
+const withFloor = process.env.LONG_CALL_FLOOR !== "0";
+
+/** Feeds the floor window what the app's page received, one sentence's stretch at a time, in
+ * order: a stretch plays with its original timing while the next sentence is said. */
+class FloorFeed {
+  private queue: Promise<void> = Promise.resolve();
+  private stretches = 0;
+  events = 0;
+  failure: string | undefined;
+
+  constructor(
+    readonly window: FloorWindow,
+    private readonly work: string,
+  ) {}
+
+  /** Hands the events received since the last call to the floor and starts noting anew. */
+  async feed(call: CallRig): Promise<void> {
+    const stretch = await stopRecordingEvents(call.app.session);
+    await startRecordingEvents(call.app.session);
+    const file = writeStretchFile(join(this.work, `stretch-${this.stretches++}.tsv`), stretch);
+    this.queue = this.queue.then(async () => {
+      if (this.failure) return;
+      try {
+        this.events += (await this.window.play(file)).events;
+      } catch (error) {
+        this.failure = error instanceof Error ? error.message : String(error);
+      } finally {
+        rmSync(file, { force: true });
+      }
+    });
+  }
+
+  /** Waits until every stretch handed over has played. */
+  async drained(): Promise<void> {
+    await this.queue;
+  }
+}
 
 interface PageProbe {
   elements: number;
@@ -112,10 +161,17 @@ async function probePage(call: CallRig): Promise<PageProbe> {
 
 async function main(): Promise<void> {
   const call = await startCallRig(probing ? { app: () => ({ env: { JSC_logGC: "basic" } }) } : {});
+  const work = mkdtempSync(join(tmpdir(), "zub-long-call-"));
+  let floor: FloorFeed | undefined;
   try {
     const session = call.app.session;
     const driverPid = call.app.driver.child.pid!;
-    const pids = { app: processNamed(driverPid, "zub"), web: processNamed(driverPid, "WebKitWebProces") };
+    if (withFloor) {
+      const env = { PATH: process.env.PATH ?? "/usr/bin:/bin", HOME: work, DISPLAY: call.app.env.DISPLAY, DBUS_SESSION_BUS_ADDRESS: call.app.env.DBUS_SESSION_BUS_ADDRESS };
+      floor = new FloorFeed(await startFloorWindow(buildReplayWindow(join(work, "replay-window")), env), work);
+    }
+    const pids: Record<Sampled, number | undefined> = { app: processNamed(driverPid, "zub"), web: processNamed(driverPid, "WebKitWebProces"), floor: floor?.window.pids.web };
+    const memories = (): Record<Sampled, Memory> => ({ app: memoryOf(pids.app), web: memoryOf(pids.web), floor: memoryOf(pids.floor) });
     await routeScreenStreamsThroughTap(call);
     await recordInputToPaint(call);
     // The rig's event log would otherwise grow the page with the call: Node keeps the record.
@@ -138,13 +194,14 @@ async function main(): Promise<void> {
     const endsAt = began + minutes * 60_000;
     const reconnectAt = began + (minutes * 60_000) / 2;
     const tenth = (minutes * 60_000) / 10;
-    const samples: { at: number; app: Memory; web: Memory; page?: PageProbe }[] = [];
+    const samples: ({ at: number; page?: PageProbe } & Record<Sampled, Memory>)[] = [];
     let fromSample: (typeof samples)[number] | undefined;
     let fromElements = NaN;
     const elements = () => session.execute<number>("return document.getElementsByTagName('*').length;");
     const loads: number[] = [loadavg()[0]];
     let reconnected = false;
     const said: string[] = [];
+    if (floor) await startRecordingEvents(session);
     for (let index = 0; Date.now() < endsAt; index++) {
       const sentence = SENTENCES[index % SENTENCES.length];
       await call.voice.say(sentence);
@@ -152,12 +209,13 @@ async function main(): Promise<void> {
       await session.pressKeys(SHIFT);
       await sleep(PAUSE_MS);
       await call.log.fetchNew();
+      await floor?.feed(call);
       if (Date.now() >= began + tenth * (samples.length + 1)) {
-        samples.push({ at: Date.now() - began, app: memoryOf(pids.app), web: memoryOf(pids.web), page: probing ? await probePage(call) : undefined });
+        samples.push({ at: Date.now() - began, ...memories(), page: probing ? await probePage(call) : undefined });
         loads.push(loadavg()[0]);
       }
       if (!fromSample && Date.now() >= began + fromMinute * 60_000) {
-        fromSample = { at: Date.now() - began, app: memoryOf(pids.app), web: memoryOf(pids.web) };
+        fromSample = { at: Date.now() - began, ...memories() };
         fromElements = await elements();
       }
       if (!reconnected && Date.now() >= reconnectAt) {
@@ -173,7 +231,9 @@ async function main(): Promise<void> {
       }
     }
     await sleep(3000); // the last sentence's final result
-    const late = { app: memoryOf(pids.app), web: memoryOf(pids.web) };
+    await floor?.feed(call);
+    await floor?.drained();
+    const late = memories();
     const lateElements = await elements();
     const early = fromSample;
     const rigLog = await session.execute<{ entries: number; bytes: number }>(
@@ -196,18 +256,27 @@ async function main(): Promise<void> {
     const missing = said.filter((sentence, index) => said.indexOf(sentence) === index && !heard(sentence, transcript));
     console.log(`  transcript: ${heardCount} of ${said.length} sentences said came back in ${finals.length} final results; ` +
       `every distinct sentence on the screen: ${missing.length === 0 ? "yes" : `no, missing ${missing.map((s) => `"${s}"`).join(", ")}`}`);
-    for (const name of ["app", "web"] as const) {
+    for (const name of (floor ? ["app", "web", "floor"] : ["app", "web"]) as Sampled[]) {
       if (!early) continue;
       const [a, b] = [early[name], late[name]];
       console.log(`  ${name.padEnd(4)} anon ${mib(a.anonKiB)} -> ${mib(b.anonKiB)} (${(((b.anonKiB - a.anonKiB) / a.anonKiB) * 100).toFixed(1)} %), ` +
         `PSS ${mib(a.pssKiB)} -> ${mib(b.pssKiB)} (${(((b.pssKiB - a.pssKiB) / a.pssKiB) * 100).toFixed(1)} %) from ${(early.at / 60_000).toFixed(1)} min to the end`);
       console.log(`       anon by tenth of the call: ${[...samples.map((sample) => sample[name]), b].map((memory) => (memory.anonKiB / 1024).toFixed(1)).join(", ")} MiB`);
     }
+    if (floor) {
+      const lines = await floor.window.lines().catch(() => NaN);
+      console.log(`  floor window (web process shown as "floor"): ${floor.events} events replayed, ${lines} transcript lines on its page` +
+        (floor.failure ? `; its feed stopped: ${floor.failure}` : ""));
+    }
     if (early) {
-      const growth = (pick: (memory: Memory) => number) => ((pick(late.web) - pick(early.web)) / pick(early.web)) * 100;
+      const growth = (name: Sampled, pick: (memory: Memory) => number) => ((pick(late[name]) - pick(early[name])) / pick(early[name])) * 100;
+      const floorGrowth = (pick: (memory: Memory) => number) => (floor && !floor.failure ? growth("floor", pick) : undefined);
+      const anon = (memory: Memory) => memory.anonKiB;
+      const pss = (memory: Memory) => memory.pssKiB;
       recordFigures("long-call", [
-        { id: "endurance.web-anon-growth", value: growth((memory) => memory.anonKiB), unit: "%" },
-        { id: "endurance.web-pss-growth", value: growth((memory) => memory.pssKiB), unit: "%" },
+        { id: "endurance.web-anon-growth", value: growth("web", anon), unit: "%", floor: floorGrowth(anon) },
+        { id: "endurance.web-pss-growth", value: growth("web", pss), unit: "%", floor: floorGrowth(pss) },
+        { id: "endurance.web-anon-growth-mib", value: (late.web.anonKiB - early.web.anonKiB) / 1024, unit: "MiB", floor: floor ? (late.floor.anonKiB - early.floor.anonKiB) / 1024 : undefined },
       ]);
     }
     for (const sample of samples.filter((each) => each.page)) {
@@ -228,7 +297,9 @@ async function main(): Promise<void> {
     console.error(`the page showed:\n${text.slice(0, 2000)}\nthe call log:\n${call.log.describe().slice(-4000)}`);
     throw error;
   } finally {
+    await floor?.window.close();
     await call.close();
+    rmSync(work, { recursive: true, force: true });
   }
 }
 

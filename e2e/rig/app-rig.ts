@@ -68,6 +68,8 @@ export function appEnvironment(home: string, display: Display, bus: SessionBus):
     ZUB_LOG: "debug",
     // Benches compare the page drawn with and without compositing layers (ZUB_COMPOSITING=1 brings the layers back).
     ...(process.env.ZUB_COMPOSITING ? { ZUB_COMPOSITING: process.env.ZUB_COMPOSITING } : {}),
+    // ... and with WebKit's own memory choices (ZUB_WEBKIT_MEMORY=default) against the app's.
+    ...(process.env.ZUB_WEBKIT_MEMORY ? { ZUB_WEBKIT_MEMORY: process.env.ZUB_WEBKIT_MEMORY } : {}),
   };
 }
 

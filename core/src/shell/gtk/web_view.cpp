@@ -7,6 +7,7 @@
 #include "shell/bridge_scripts.h"
 #include "shell/gtk/bridge_channel.h"
 #include "shell/gtk/shell_state.h"
+#include "shell/gtk/web_memory.h"
 #include "shell/log.h"
 #include "shell/url_rules.h"
 
@@ -159,7 +160,7 @@ WebKitWebContext* create_web_context(GtkShell::State& state) {
                                                                     "base-cache-directory", cache_dir, nullptr);
   g_free(data_dir);
   g_free(cache_dir);
-  WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(data);
+  WebKitWebContext* context = new_web_context(data, web_memory_from_environment());
   g_object_unref(data);
 
   webkit_web_context_register_uri_scheme(context, "app", on_app_scheme_request, &state, nullptr);
@@ -190,6 +191,7 @@ WebKitWebView* create_web_view(GtkShell::State& state) {
   WebKitSettings* settings = webkit_web_view_get_settings(view);
   webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
   webkit_settings_set_enable_developer_extras(settings, g_getenv("ZUB_DEVTOOLS") != nullptr);
+  apply_web_memory(settings, web_memory_from_environment());
   // The page is drawn without compositing layers: the UI is a flat document with a few small
   // CSS animations, and layer tiles rendered in software cost the web process about 100 MiB
   // (166 against 60 MiB of anonymous memory on the home screen under Xvfb) and a live call
