@@ -5,14 +5,19 @@
 //
 //   ZUB_APP=… npx tsx bench/live-call-looks.ts [prefix]
 
-import { writeFileSync } from "node:fs";
-import { join } from "node:path";
-import { saveScreenshot, screenshotDir, windowScreenshot } from "../rig/app-rig.ts";
+import { saveScreenshot } from "../rig/app-rig.ts";
 import { startCallRig } from "../rig/call-rig.ts";
 import { inPage } from "../rig/call-screen.ts";
 import { waitUntil } from "../rig/page.ts";
 
 const prefix = process.argv[2] ?? "look";
+const HOLD_METER = `const meter = document.querySelector('[data-testid="side-levels"]');
+const box = meter.getBoundingClientRect();
+const copy = meter.cloneNode(true);
+copy.removeAttribute("data-testid");
+Object.assign(copy.style, { position: "fixed", left: box.left + "px", top: box.top + "px", width: box.width + "px", height: box.height + "px", margin: "0", zIndex: "50" });
+meter.style.visibility = "hidden";
+document.body.append(copy);`;
 const SENTENCES = ["please send me the pricing proposal by friday", "can you send the contract to our legal team"];
 
 async function main(): Promise<void> {
@@ -35,20 +40,17 @@ async function main(): Promise<void> {
     await waitUntil(session, `document.querySelectorAll('[data-testid="transcript-lines"] li').length >= 1`, "a transcript line", 60_000);
     await new Promise((resolve) => setTimeout(resolve, 3000));
     await both("live-silent");
-    // While someone speaks the meter is lit and changes: each theme is captured as it stands
-    // the moment a meter is lit, without waiting for the screen to settle.
+    // While someone speaks the meter is lit and changes: once it is lit it is held still for the
+    // screenshots by a copy drawn in its place (the meter itself hidden under it).
     let talking = true;
     const speaking = (async () => {
       while (talking) await call.voice.say(SENTENCES[0]);
     })();
-    const litMeter = `Number(document.querySelector('[data-testid="side-you"]')?.dataset.lit ?? 0) > 1`;
-    for (const theme of ["light", "dark"] as const) {
-      await session.execute(`document.documentElement.classList.toggle("dark", ${theme === "dark"});`);
-      await waitUntil(session, litMeter, "a lit meter", 30_000);
-      writeFileSync(join(screenshotDir, `${prefix}-live-speaking-${theme}.png`), await windowScreenshot(session));
-    }
+    await waitUntil(session, `Number(document.querySelector('[data-testid="side-you"]')?.dataset.lit ?? 0) > 0`, "a lit meter", 60_000);
+    await session.execute(HOLD_METER);
     talking = false;
     await speaking;
+    await both("live-speaking");
   } finally {
     await call.close();
   }
