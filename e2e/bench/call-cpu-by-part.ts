@@ -24,6 +24,10 @@ const VARIANTS: [string, string][] = [
   ["level meters without fades", "[data-testid=side-levels] *{transition:none!important}"],
   ["level meters hidden", "[data-testid=side-levels]{visibility:hidden!important}"],
   ["colour washes off", ".bg-washes{display:none!important}"],
+  ["transcript panel held, contained", "[data-testid=transcript-panel]{height:12rem!important;contain:strict!important}"],
+  ["transcript panel hidden", "[data-testid=transcript-panel]{visibility:hidden!important}"],
+  ["talk time hidden", "[data-testid=talk-time]{display:none!important}"],
+  ["bottom bar's toggles hidden", "[data-testid=bottom-bar]>div:first-child{visibility:hidden!important}"],
   ["the screen as it is, again", PLAIN],
 ];
 

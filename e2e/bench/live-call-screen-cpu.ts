@@ -5,7 +5,9 @@
 // The floor: a bare WebKitGTK window drawn the same way (bare-window/replay-window.c) fed the
 // very events the app's page received in those two stretches, with their timing, through the
 // same kind of delivery, writing the transcript lines into a plain list. App and floor take
-// turns, run after run, so both see the same machine; the report gives medians.
+// turns, run after run, so both see the same machine; the report gives medians. The app takes
+// sound as it would on a user's computer: without the flows' PULSE_LATENCY_MSEC, which would
+// set how often the sound server hands it audio, a large part of the app process's cost.
 // Prints figures, asserts nothing.
 //
 //   npx tsx bench/live-call-screen-cpu.ts [runs]      (3 by default)
@@ -29,6 +31,8 @@ const IDLE_SECONDS = 15;
 // call's start are one-off costs, not what a call costs while it runs.
 const SETTLE_MS = 3000;
 const pause = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms));
+// An unset variable is left out of the app's environment.
+const AS_SHIPPED = { PULSE_LATENCY_MSEC: undefined } as unknown as Record<string, string>;
 const SENTENCES = ["please send me the pricing proposal by friday", "can you send the contract to our legal team", "our budget is approved for this year"];
 
 type Stretch = "preparing" | "silent" | "speaking";
@@ -227,7 +231,7 @@ async function main(): Promise<void> {
   const runCount = Number(process.argv[2] ?? 3);
   if (!Number.isInteger(runCount) || runCount < 1) throw new Error(`The number of runs must be a whole number from 1 up, not "${process.argv[2]}"`);
   const work = mkdtempSync(join(tmpdir(), "zub-call-cpu-"));
-  const call = await startCallRig();
+  const call = await startCallRig({ app: () => ({ env: AS_SHIPPED }) });
   try {
     const floorProgram = buildReplayWindow(join(work, "replay-window"));
     const floorEnv = { PATH: process.env.PATH ?? "/usr/bin:/bin", HOME: work, DISPLAY: call.app.env.DISPLAY, DBUS_SESSION_BUS_ADDRESS: call.app.env.DBUS_SESSION_BUS_ADDRESS };

@@ -10,6 +10,7 @@ import { GoalsTracker } from "./GoalsTracker";
 import { liveCallText } from "./live-call-texts";
 import { objectionText } from "./server-answers";
 import { useLiveTranscript } from "./live-transcript";
+import { NumberInText } from "./NumberInText";
 import { TranscriptLines } from "./TranscriptLines";
 
 type Panel = "brief" | "actions" | "transcript";
@@ -31,25 +32,22 @@ export interface BottomBarProps {
   brief: PrepBrief | null;
 }
 
-/** The count of segments on the transcript toggle: it follows the transcript on its own. */
+/** The count of segments on the transcript toggle: it follows the transcript on its own, and a new count redraws its digits alone. */
 function SegmentCount() {
   const { t } = useTranslation("call");
-  return <>{t("bottomBar.segments", { count: useLiveTranscript().entries.length })}</>;
+  const count = useLiveTranscript().entries.length;
+  return <NumberInText text={t("bottomBar.segments", { count })} value={count} height="h-5" />;
 }
 
 const SHOWN_LINES = 10;
-// Lines of text-sm (1.25rem) with 0.25rem between them: from this many on they surely overflow
-// the panel's 12rem (less its padding and border), whatever their text.
-const LINES_THAT_FILL_THE_PANEL = 8;
 
 function TranscriptPanel() {
   const { t } = useTranslation("call");
   const { entries, speakerMappings, getSpeakerLabel } = useLiveTranscript();
-  // Once the lines fill it, the panel is as high as its largest height anyway: fixing that
-  // height and containing it lets a result lay out and repaint the panel, not the screen.
-  const full = Math.min(entries.length, SHOWN_LINES) >= LINES_THAT_FILL_THE_PANEL;
+  // The panel has one height from its first line on, whatever its lines, and contains its
+  // layout and paint: a result lays out and repaints the panel, not the screen around it.
   return (
-    <div className={clsx("max-h-48 overflow-y-auto border-t border-border px-4 py-3", full && "h-48 [contain:strict]")} data-testid="transcript-panel">
+    <div className="h-48 overflow-y-auto border-t border-border px-4 py-3 [contain:strict]" data-testid="transcript-panel">
       {entries.length === 0 ? (
         <p className="text-sm text-muted-foreground">{t("bottomBar.transcriptPlaceholder")}</p>
       ) : (

@@ -12,6 +12,7 @@ import type { SignalAlert } from "./keyword-alerts";
 import { useUiLanguage } from "../i18n/use-ui-language";
 import { LanguageBadge } from "./LanguageBadge";
 import { liveCallText } from "./live-call-texts";
+import { NumberInText } from "./NumberInText";
 import { OtherSideNotice } from "./OtherSideNotice";
 import { SideLevels } from "./SideLevels";
 import { LiveClock, LiveStatusDot } from "./LiveClock";
@@ -42,10 +43,13 @@ const TalkTime = memo(function TalkTime({ percent }: { percent: number }) {
   if (!tone) return null;
   return (
     <span className="flex items-center gap-2 text-xs text-muted-foreground" data-testid="talk-time">
-      <span className="h-1.5 w-16 overflow-hidden rounded-full bg-muted">
-        <span className={clsx("block h-full", TONE_BG[tone])} style={{ width: `${percent}%` }} />
+      {/* A fixed, contained track whose fill scales: a new share repaints this box alone. */}
+      <span className="h-1.5 w-16 overflow-hidden rounded-full bg-muted [contain:strict]">
+        <span className={clsx("block h-full w-full origin-left", TONE_BG[tone])} style={{ transform: `scaleX(${percent / 100})` }} />
       </span>
-      <span className={TONE_TEXT[tone]}>{t("talkTime", { percent })}</span>
+      <span className={TONE_TEXT[tone]}>
+        <NumberInText text={t("talkTime", { percent })} value={percent} height="h-4" />
+      </span>
     </span>
   );
 });

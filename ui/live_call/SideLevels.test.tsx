@@ -5,7 +5,7 @@ import type { OtherSideChange, SideLevels as Levels } from "../bridge/other-side
 import { englishI18n } from "../shell/testing/shell-texts";
 import { CallSides } from "./call-sides";
 import { OtherSideNotice } from "./OtherSideNotice";
-import { litBars, SideLevels } from "./SideLevels";
+import { litBars, meterClips, SideLevels } from "./SideLevels";
 
 function renderWith(feed: CallSides, live = true) {
   return render(
@@ -56,6 +56,31 @@ describe("the level of each side", () => {
       expect(meter(side)).toHaveAttribute("data-lit", lit[side]);
       expect(meter(side)).toHaveAttribute("data-heard", heard[side]);
     }
+  });
+
+  it.each([
+    [0, "inset(0 25px 0 0)", "inset(0 0 0 0px)"],
+    [2, "inset(0 15px 0 0)", "inset(0 0 0 10px)"],
+    [5, "inset(0 0px 0 0)", "inset(0 0 0 25px)"],
+  ])("shows %i lit bars by clipping the lit row to %s and the unlit row to %s", (lit, litClip, unlitClip) => {
+    expect(meterClips(lit)).toEqual({ lit: litClip, unlit: unlitClip });
+  });
+
+  it("redraws a meter only when its lit bars change", async () => {
+    const feed = feedWith({ you: 0.25, prospect: 0 });
+    const { container } = renderWith(feed);
+    const touchedBy = async (levels: Levels) => {
+      const changes: MutationRecord[] = [];
+      const observer = new MutationObserver((records) => changes.push(...records));
+      observer.observe(container, { subtree: true, attributes: true, childList: true, characterData: true });
+      act(() => feed.heard(levels));
+      await Promise.resolve();
+      observer.disconnect();
+      return [...new Set(changes.map((change) => (change.target as HTMLElement).closest("[data-testid]")?.getAttribute("data-testid")))];
+    };
+    expect(await touchedBy({ you: 0.27, prospect: 0 })).toEqual([]); // still 3 bars and none
+    expect(await touchedBy({ you: 0.27, prospect: 0.5 })).toEqual(["side-prospect"]);
+    expect(meter("prospect")).toHaveAttribute("data-lit", "4");
   });
 
   it("follows the feed as new levels arrive", () => {

@@ -41,23 +41,43 @@ export const SideLevels = memo(function SideLevels({ feed, live }: { feed: Sides
   );
 });
 
+// The meter's bars: 3 px wide, 2 px apart, rising from 40 % of its height by 15 % each.
+const BAR_STEP_PX = 5;
+const BARS_WIDTH_PX = BARS * BAR_STEP_PX - 2;
+
+function Bars({ tone, clip }: { tone: string; clip: string }) {
+  return (
+    <span className="absolute inset-0 flex items-end gap-[2px]" style={{ clipPath: clip }}>
+      {Array.from({ length: BARS }, (_, index) => (
+        <span key={index} className={clsx("w-[3px] rounded-full", tone)} style={{ height: `${40 + index * 15}%` }} />
+      ))}
+    </span>
+  );
+}
+
+/**
+ * How the meter shows `lit` bars: the lit row clipped to its first bars and the unlit row to
+ * the rest. Only these two clips change with the level; the bars themselves are never redrawn.
+ */
+export function meterClips(lit: number): { lit: string; unlit: string } {
+  const litWidth = lit * BAR_STEP_PX; // up to the gap after the last lit bar
+  return { lit: `inset(0 ${BARS * BAR_STEP_PX - litWidth}px 0 0)`, unlit: `inset(0 0 0 ${litWidth}px)` };
+}
+
 function SideMeter({ side, icon: Icon, label, level, heard, tone, hint }: { side: string; icon: LucideIcon; label: string; level: number; heard: boolean; tone: string; hint?: string }) {
   const lit = heard ? litBars(level) : 0;
+  const clips = meterClips(lit);
   return (
     <span data-testid={`side-${side}`} data-heard={heard} data-lit={lit} title={hint ?? label} className={clsx("flex items-center gap-1.5 text-xs", heard ? "text-foreground" : "text-muted-foreground/70")}>
       <Icon className="h-3.5 w-3.5" aria-hidden />
       <span className={clsx("font-medium", !heard && "line-through decoration-muted-foreground/50")}>{label}</span>
       {hint && <span className="sr-only">{hint}</span>}
-      <span className="flex h-3.5 items-end gap-[2px]" aria-hidden>
-        {Array.from({ length: BARS }, (_, index) => (
-          <span
-            key={index}
-            // No colour fade: the levels change twice a second while someone speaks, and a fade
-            // redraws the page every frame for 300 ms of each half second (about 3 % of a core).
-            className={clsx("w-[3px] rounded-full", index < lit ? tone : "bg-muted-foreground/25")}
-            style={{ height: `${40 + index * 15}%` }}
-          />
-        ))}
+      {/* A box of a fixed size that contains its layout and paint: the levels arrive twice a
+          second while someone speaks, and a change repaints these few pixels alone. No fade:
+          a fade would redraw the page every frame for most of each half second. */}
+      <span className="relative h-3.5 [contain:strict]" style={{ width: `${BARS_WIDTH_PX}px` }} aria-hidden>
+        <Bars tone="bg-muted-foreground/25" clip={clips.unlit} />
+        <Bars tone={tone} clip={clips.lit} />
       </span>
     </span>
   );

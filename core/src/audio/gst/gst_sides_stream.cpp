@@ -91,6 +91,24 @@ void name_client(GstElement* source) {
   }
 }
 
+// How much sound the sound server hands over at a time. Its default, 10 ms, wakes the server's
+// client thread and each pipeline a hundred times a second per source (twice that with the
+// other side followed) for audio that is sent in quarter-second chunks anyway: 40 ms wakes them
+// a quarter as often and holds a sample back by at most 30 ms more. The ring buffer keeps its
+// default length of 200 ms, so a busy moment still drops nothing.
+constexpr gint64 kCapturePeriodMicroseconds = 40'000;
+
+void set_capture_period(GstElement* source) {
+  if (g_object_class_find_property(G_OBJECT_GET_CLASS(source), "latency-time")) {
+    g_object_set(source, "latency-time", kCapturePeriodMicroseconds, nullptr);
+  }
+}
+
+void prepare_source(GstElement* source) {
+  name_client(source);
+  set_capture_period(source);
+}
+
 class GstSidesStream final : public SidesStream {
  public:
   explicit GstSidesStream(SidesCallbacks callbacks) : callbacks_(std::move(callbacks)) {}
@@ -110,7 +128,7 @@ class GstSidesStream final : public SidesStream {
   std::optional<std::string> build(const GstElementSource& microphone) {
     GstElement* source = microphone.create_source();
     if (!source) return "the microphone could not be opened";
-    name_client(source);
+    prepare_source(source);
     const std::string probe = next_probe_name();
     // The other side's sink does not wait for a first buffer: there may be no output to
     // follow, and the pipeline's start must only wait for the microphone.
@@ -152,7 +170,7 @@ class GstSidesStream final : public SidesStream {
     const auto* source_of = dynamic_cast<const GstElementSource*>(monitor.get());
     GstElement* source = source_of ? source_of->create_source() : nullptr;
     if (!source) return AudioResult<std::monostate>::failure("the output's monitor could not be opened");
-    name_client(source);
+    prepare_source(source);
     GstElement* pipeline =
         pipeline_from(source, std::string("audioconvert ! audioresample ! ") + kMono16k + " ! appsink name=monitor sync=false",
                       "zub-other-side");
