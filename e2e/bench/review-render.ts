@@ -17,8 +17,11 @@
 // label, added to the page before typing, e.g. the list left out of layout and paint:
 //   REVIEW_BENCH_STYLES='{"hidden":"[data-testid=call-list]{display:none}"}' \
 //     npx tsx bench/review-render.ts 3 shown=build/debug/src/lib/zub hidden=build/debug/src/lib/zub
+// REVIEW_BENCH_SCREENS=1 saves, after the first run's figures are taken, each build's library,
+// a search and the expanded transcript, light and dark, as build/e2e/review-<label>-<screen>.png
+// to compare what two builds draw.
 
-import { appBinary, startRig } from "../rig/app-rig.ts";
+import { appBinary, saveScreenshot, startRig } from "../rig/app-rig.ts";
 import { signInInBrowser } from "../rig/browser-sign-in.ts";
 import { demoAccount } from "../rig/call-rig.ts";
 import { startLocalService } from "../rig/local-service.ts";
@@ -91,12 +94,21 @@ const longCall = await seedCall(CALLS, SEGMENTS);
 console.log(`Seeded ${CALLS} calls in ${((performance.now() - seedStart) / 1000).toFixed(1)} s`);
 
 // One run of every measure against one app build; figures by name, in milliseconds unless said.
-async function measure(binary: string, pageStyle?: string): Promise<Record<string, number>> {
+async function measure(binary: string, pageStyle?: string, screens?: string): Promise<Record<string, number>> {
   // Signed in through the app's own sign-in screen: it takes only links of a sign-in it started.
   const app = await startRig({ env: { ZUB_SERVICE_URL: service.url }, signIn: demoAccount, binary: () => binary });
   const figures: Record<string, number> = {};
   try {
     const session = app.session;
+    // Light then dark, each saved once the window stops changing.
+    const saveScreens = async (screen: string) => {
+      if (!screens) return;
+      for (const theme of ["light", "dark"]) {
+        await session.execute(`document.documentElement.classList.toggle("dark", arguments[0] === "dark");`, [theme]);
+        await saveScreenshot(session, `review-${screens}-${screen}-${theme}`);
+      }
+      await session.execute(`document.documentElement.classList.remove("dark");`);
+    };
     const webProcess = app.driver.child.pid ? processNamed(app.driver.child.pid, "WebKitWebProces") : undefined;
     if (!webProcess) throw new Error("The app's web process was not found below the driver");
     await session.setScriptTimeout(120_000);
@@ -174,6 +186,10 @@ async function measure(binary: string, pageStyle?: string): Promise<Record<strin
     figures["search: web CPU per key, list unchanged"] = still.netCpuPerKey;
     figures["library: web CPU idle, % of a core"] = idlePerMs * 100;
     await typeTexts([""]);
+    await saveScreens("library");
+    await typeTexts(["globex"]);
+    await saveScreens("search");
+    await typeTexts([""]);
 
     // The long call: expand the transcript and scroll through it.
     await session.execute(`history.pushState(null, "", "/call/${longCall}"); dispatchEvent(new PopStateEvent("popstate"));`);
@@ -205,6 +221,8 @@ async function measure(binary: string, pageStyle?: string): Promise<Record<strin
        }`,
     );
     if (transcript.error) throw new Error(`Measuring the transcript failed: ${transcript.error}`);
+    await session.execute(`document.querySelector('[data-testid="transcript-expanded"]').scrollTop = 0;`);
+    await saveScreens("transcript");
     figures[`transcript: ${SEGMENTS} segments expanded`] = transcript.expandMs;
     figures["transcript: rows in the document (count)"] = transcript.rows;
     figures["transcript: worst scroll frame"] = transcript.worstFrame;
@@ -305,7 +323,7 @@ try {
     // Alternate which build goes first, so neither always meets the machine in the same state.
     const order = run % 2 === 1 ? builds : [...builds].reverse();
     for (const { label, binary } of order) {
-      const figures = await measure(binary, pageStyles[label]);
+      const figures = await measure(binary, pageStyles[label], process.env.REVIEW_BENCH_SCREENS && run === 1 ? label : undefined);
       results.get(label)!.push(figures);
       console.log(`run ${run}, ${label}:`);
       for (const [name, value] of Object.entries(figures)) console.log(`  ${name}: ${value.toFixed(1)}`);

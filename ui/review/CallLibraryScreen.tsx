@@ -17,6 +17,7 @@ import { DeleteCallDialog } from "./DeleteCallDialog";
 import { reviewText } from "./review-texts";
 
 export const SEARCH_DEBOUNCE_MS = 500;
+const ID_SEPARATOR = "\u0000";
 
 const TABS: Array<{ id: FilterTab; label: string; icon: typeof Phone }> = [
   { id: "all", label: fixedEnglish("All Calls"), icon: Phone },
@@ -61,9 +62,16 @@ export function CallLibraryScreen() {
   const view = useMemo(() => {
     const filter = { pinned, tab, searchText: search, aiSearch, debouncedQuery, searchResult: searchQuery.data, now };
     const items = filterIndexed(indexed, filter);
-    if (showsAiAnswer(filter)) return { items, layout: arrangeList(items, now), shown: undefined };
-    return { items, layout: loadedLayout, shown: new Set(items.map((item) => item.id)) };
+    if (showsAiAnswer(filter)) return { items, layout: arrangeList(items, now), shownIds: undefined };
+    return { items, layout: loadedLayout, shownIds: items.map((item) => item.id).join(ID_SEPARATOR) };
   }, [now, indexed, loadedLayout, pinned, tab, search, aiSearch, debouncedQuery, searchQuery.data]);
+  // The same cards shown keep the same set, so a keystroke that changes nothing in the list
+  // (one more letter of a word no call holds) does not draw the list again.
+  const shownIds = view.shownIds;
+  const shown = useMemo(
+    () => (shownIds === undefined ? undefined : new Set(shownIds === "" ? [] : shownIds.split(ID_SEPARATOR))),
+    [shownIds],
+  );
 
   const totals = libraryTotals(calls);
   const firstLoad = list.isPending;
@@ -175,7 +183,7 @@ export function CallLibraryScreen() {
         <>
           <LibraryCallList
             layout={view.layout}
-            shown={view.shown}
+            shown={shown}
             hidden={view.items.length === 0}
             closedGroups={closedGroups}
             onToggleGroup={toggleGroup}
