@@ -12,8 +12,16 @@
 // Given several app builds (say before=/tmp/zub-old after=build/debug/src/lib/zub), the runs
 // alternate between them against the same seeded service, so a busy machine weighs on each
 // alike, and a last table sets their medians side by side.
+//
+// To split where a keystroke's cost lies, REVIEW_BENCH_STYLES may give a style sheet per build
+// label, added to the page before typing, e.g. the list left out of layout and paint:
+//   REVIEW_BENCH_STYLES='{"hidden":"[data-testid=call-list]{display:none}"}' \
+//     npx tsx bench/review-render.ts 3 shown=build/debug/src/lib/zub hidden=build/debug/src/lib/zub
+// REVIEW_BENCH_SCREENS=1 saves, after the first run's figures are taken, each build's library,
+// a search and the expanded transcript, light and dark, as build/e2e/review-<label>-<screen>.png
+// to compare what two builds draw.
 
-import { appBinary, startRig } from "../rig/app-rig.ts";
+import { appBinary, saveScreenshot, startRig } from "../rig/app-rig.ts";
 import { signInInBrowser } from "../rig/browser-sign-in.ts";
 import { demoAccount } from "../rig/call-rig.ts";
 import { startLocalService } from "../rig/local-service.ts";
@@ -32,6 +40,7 @@ const builds = process.argv.slice(3).map((given) => {
   return { label, binary };
 });
 if (builds.length === 0) builds.push({ label: "app", binary: appBinary });
+const pageStyles = JSON.parse(process.env.REVIEW_BENCH_STYLES ?? "{}") as Record<string, string>;
 
 // The demo account (set up, with five calls) plus enough calls to fill the library's page.
 const service = await startLocalService({ seed: true });
@@ -85,12 +94,21 @@ const longCall = await seedCall(CALLS, SEGMENTS);
 console.log(`Seeded ${CALLS} calls in ${((performance.now() - seedStart) / 1000).toFixed(1)} s`);
 
 // One run of every measure against one app build; figures by name, in milliseconds unless said.
-async function measure(binary: string): Promise<Record<string, number>> {
+async function measure(binary: string, pageStyle?: string, screens?: string): Promise<Record<string, number>> {
   // Signed in through the app's own sign-in screen: it takes only links of a sign-in it started.
   const app = await startRig({ env: { ZUB_SERVICE_URL: service.url }, signIn: demoAccount, binary: () => binary });
   const figures: Record<string, number> = {};
   try {
     const session = app.session;
+    // Light then dark, each saved once the window stops changing.
+    const saveScreens = async (screen: string) => {
+      if (!screens) return;
+      for (const theme of ["light", "dark"]) {
+        await session.execute(`document.documentElement.classList.toggle("dark", arguments[0] === "dark");`, [theme]);
+        await saveScreenshot(session, `review-${screens}-${screen}-${theme}`);
+      }
+      await session.execute(`document.documentElement.classList.remove("dark");`);
+    };
     const webProcess = app.driver.child.pid ? processNamed(app.driver.child.pid, "WebKitWebProces") : undefined;
     if (!webProcess) throw new Error("The app's web process was not found below the driver");
     await session.setScriptTimeout(120_000);
@@ -123,6 +141,12 @@ async function measure(binary: string): Promise<Record<string, number>> {
     // to the end of the frame that drew the list's last change. The web process's CPU is read
     // around the whole run; the idle share, read over 5 s before it, is taken off. Then keys
     // that change nothing but the box (a text no call holds), as the floor of a keystroke.
+    if (pageStyle) {
+      await session.execute(
+        `const style = document.createElement("style"); style.textContent = arguments[0]; document.head.append(style);`,
+        [pageStyle],
+      );
+    }
     const cpuMs = () => (cpuTicks(webProcess) * 1000) / CLOCK_TICKS_PER_SECOND;
     // The screen's first seconds still finish its loading (the page's entrance, compiling the
     // script, collecting garbage): a second under 2 % of a core first, so the idle figure and
@@ -139,7 +163,7 @@ async function measure(binary: string): Promise<Record<string, number>> {
     const typeTexts = async (texts: string[]) => {
       const cpuStart = cpuMs();
       const wallStart = performance.now();
-      const keys = await session.executeAsync<{ toFrame: number[]; toList: number[]; handler: number[] }>(typing, [texts]);
+      const keys = await session.executeAsync<{ toFrame: number[]; toList: number[]; handler: number[]; nodes: number[] }>(typing, [texts]);
       const netCpuPerKey = (cpuMs() - cpuStart - idlePerMs * (performance.now() - wallStart)) / texts.length;
       return { ...keys, netCpuPerKey };
     };
@@ -156,10 +180,15 @@ async function measure(binary: string): Promise<Record<string, number>> {
     figures["search: key -> list drawn, median"] = median(keys.toList);
     figures["search: key -> list drawn, worst"] = Math.max(...keys.toList);
     figures["search: web CPU per key, idle taken off"] = keys.netCpuPerKey;
+    figures["search: elements added + removed per key, mean (count)"] = keys.nodes.reduce((sum, count) => sum + count, 0) / keys.nodes.length;
     await typeTexts(["~"]);
     const still = await typeTexts(Array.from({ length: 22 }, (_, i) => "~".repeat(i + 2)));
     figures["search: web CPU per key, list unchanged"] = still.netCpuPerKey;
     figures["library: web CPU idle, % of a core"] = idlePerMs * 100;
+    await typeTexts([""]);
+    await saveScreens("library");
+    await typeTexts(["globex"]);
+    await saveScreens("search");
     await typeTexts([""]);
 
     // The long call: expand the transcript and scroll through it.
@@ -192,6 +221,8 @@ async function measure(binary: string): Promise<Record<string, number>> {
        }`,
     );
     if (transcript.error) throw new Error(`Measuring the transcript failed: ${transcript.error}`);
+    await session.execute(`document.querySelector('[data-testid="transcript-expanded"]').scrollTop = 0;`);
+    await saveScreens("transcript");
     figures[`transcript: ${SEGMENTS} segments expanded`] = transcript.expandMs;
     figures["transcript: rows in the document (count)"] = transcript.rows;
     figures["transcript: worst scroll frame"] = transcript.worstFrame;
@@ -244,13 +275,21 @@ const typing = `const done = arguments[arguments.length - 1];
   const texts = arguments[0];
   const input = document.querySelector('input[type="search"]');
   const setValue = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value").set;
-  let lastChange = 0;
-  const changes = new MutationObserver(() => { lastChange = performance.now(); });
+  let lastChange = 0, nodes = 0;
+  const changes = new MutationObserver((records) => {
+    lastChange = performance.now();
+    for (const record of records) {
+      for (const node of [...record.addedNodes, ...record.removedNodes]) {
+        if (node.nodeType === Node.ELEMENT_NODE) nodes += 1 + node.getElementsByTagName("*").length;
+      }
+    }
+  });
   changes.observe(document.querySelector("main") ?? document.body, { subtree: true, childList: true, characterData: true });
   const frame = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve)));
-  const toFrame = [], toList = [], handler = [];
+  const toFrame = [], toList = [], handler = [], perKey = [];
   (async () => {
     for (const text of texts) {
+      nodes = 0;
       const start = performance.now();
       setValue.call(input, text);
       input.dispatchEvent(new Event("input", { bubbles: true }));
@@ -267,9 +306,10 @@ const typing = `const done = arguments[arguments.length - 1];
         drawn = performance.now();
       }
       toList.push(drawn - start);
+      perKey.push(nodes);
     }
     changes.disconnect();
-    done({ toFrame, toList, handler });
+    done({ toFrame, toList, handler, nodes: perKey });
   })();`;
 
 function median(values: readonly number[]): number {
@@ -283,7 +323,7 @@ try {
     // Alternate which build goes first, so neither always meets the machine in the same state.
     const order = run % 2 === 1 ? builds : [...builds].reverse();
     for (const { label, binary } of order) {
-      const figures = await measure(binary);
+      const figures = await measure(binary, pageStyles[label], process.env.REVIEW_BENCH_SCREENS && run === 1 ? label : undefined);
       results.get(label)!.push(figures);
       console.log(`run ${run}, ${label}:`);
       for (const [name, value] of Object.entries(figures)) console.log(`  ${name}: ${value.toFixed(1)}`);
@@ -311,4 +351,5 @@ recordFigures("review-render", [
   { id: "library.keystroke-cpu", value: underTest("search: web CPU per key, idle taken off"), unit: "ms" },
   { id: "transcript.expand", value: underTest(`transcript: ${SEGMENTS} segments expanded`), unit: "ms" },
   { id: "transcript.worst-scroll-frame", value: underTest("transcript: worst scroll frame"), unit: "ms" },
+  { id: "transcript.median-scroll-frame", value: underTest("transcript: scroll frame, median"), unit: "ms" },
 ]);

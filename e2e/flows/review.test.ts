@@ -40,13 +40,15 @@ async function api<T>(method: string, path: string, body?: unknown): Promise<T> 
 }
 
 const listed = async () => (await api<{ calls: ServiceCall[] }>("GET", "/api/calls?limit=100")).calls;
+// The library keeps the cards a search leaves out in the document, hidden.
+const SHOWN_CARD = `[data-call-id]:not([hidden]):not([hidden] *)`;
 const shownIds = (session: WebDriverSession) =>
-  session.execute<string[]>(`return [...document.querySelectorAll("[data-call-id]")].map((card) => card.dataset.callId);`);
+  session.execute<string[]>(`return [...document.querySelectorAll("${SHOWN_CARD}")].map((card) => card.dataset.callId);`);
 const xpathText = (tag: string, text: string) => `//${tag}[normalize-space()="${text}"]`;
 
 async function openLibrary(session: WebDriverSession, count: number) {
   await session.click('nav[aria-label="Main"] a[href="/library"]');
-  await waitUntil(session, `document.querySelectorAll("[data-call-id]").length === ${count}`, `${count} calls in the library`);
+  await waitUntil(session, `document.querySelectorAll("${SHOWN_CARD}").length === ${count}`, `${count} calls in the library`);
 }
 
 async function type(session: WebDriverSession, selector: string, text: string) {
@@ -89,7 +91,7 @@ describe("reviewing calls", () => {
     await saveScreenshot(app.session, "library-light");
 
     await type(app.session, 'input[type="search"]', "globex");
-    await waitUntil(app.session, `document.querySelectorAll("[data-call-id]").length === 1`, "one local match");
+    await waitUntil(app.session, `document.querySelectorAll("${SHOWN_CARD}").length === 1`, "one local match");
     expect(await shownIds(app.session)).toEqual([calls.find((call) => call.title === "Product demo for Globex")!.id]);
 
     await app.session.click(xpathText("button", "AI"));

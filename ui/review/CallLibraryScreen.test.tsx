@@ -1,4 +1,5 @@
 import { act, fireEvent, renderHook, screen, waitFor, within } from "@testing-library/react";
+import userEvent from "@testing-library/user-event";
 import { signedInService } from "../shell/testing/signed-in-service";
 import type { CallRecord } from "../api/calls";
 import { PINNED_CALLS_KEY } from "./pinned-calls";
@@ -45,6 +46,34 @@ describe("the call library", () => {
     expect(screen.getByRole("searchbox")).toHaveValue("");
     expect(within(screen.getByTestId("call-list")).getAllByRole("link")).toHaveLength(3);
     expect(service.server.requests.filter((request) => request.url.includes("search"))).toHaveLength(0);
+  });
+
+  it("keeps a focused card that still matches, and takes the others out of reach while filtered", async () => {
+    localStorage.setItem(PINNED_CALLS_KEY, '["c"]');
+    service.server.respond(() => ({ body: { calls: CALLS } }));
+    renderReview("/library");
+    const list = await screen.findByTestId("call-list");
+    const card = (id: string) => list.querySelector<HTMLElement>(`[data-call-id="${id}"]`)!;
+    const acme = card("a");
+    acme.focus();
+    fireEvent.change(screen.getByRole("searchbox"), { target: { value: "acme" } });
+    expect(card("a")).toBe(acme);
+    expect(acme).toHaveFocus();
+    expect(within(list).getAllByRole("link").map((shown) => shown.dataset.callId)).toEqual(["a"]);
+    for (const id of ["b", "c"]) expect(card(id)).not.toBeVisible();
+    // The Pinned section has nothing left to show; the day group counts only what it shows.
+    expect(screen.queryByText(/Pinned/)).not.toBeVisible();
+    expect(screen.getByRole("button", { name: /Today/ })).toHaveTextContent("Today (1)");
+    // Tab goes from the card to what follows the list, past the hidden cards.
+    await userEvent.tab();
+    expect(document.activeElement?.closest("[data-call-id]")).toBe(acme);
+    await userEvent.tab();
+    await userEvent.tab();
+    expect(list.contains(document.activeElement)).toBe(false);
+
+    fireEvent.change(screen.getByRole("searchbox"), { target: { value: "" } });
+    expect(within(list).getAllByRole("link").map((shown) => shown.dataset.callId)).toEqual(["c", "a", "b"]);
+    expect(screen.getByText("Pinned (1)")).toBeVisible();
   });
 
   it("deletes after confirmation and forgets the pin", async () => {

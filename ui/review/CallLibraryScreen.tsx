@@ -7,7 +7,7 @@ import clsx from "clsx";
 import { useNow } from "../common/use-now";
 import { fixedEnglish } from "../i18n/fixed-english";
 import { useUiLanguage } from "../i18n/use-ui-language";
-import { badgesOf, filterIndexed, groupByDay, indexCalls, libraryTotals, splitPinned, type CallListItem, type FilterTab } from "./call-list";
+import { arrangeList, badgesOf, filterIndexed, indexCalls, libraryTotals, showsAiAnswer, type CallListItem, type FilterTab } from "./call-list";
 import { LIBRARY_PAGE_SIZE, useCallList, useCallSearch, useDeleteCall } from "./call-queries";
 import { usePinnedCalls } from "./pinned-calls";
 import { useDebouncedValue } from "./use-debounced-value";
@@ -17,6 +17,7 @@ import { DeleteCallDialog } from "./DeleteCallDialog";
 import { reviewText } from "./review-texts";
 
 export const SEARCH_DEBOUNCE_MS = 500;
+const ID_SEPARATOR = "\u0000";
 
 const TABS: Array<{ id: FilterTab; label: string; icon: typeof Phone }> = [
   { id: "all", label: fixedEnglish("All Calls"), icon: Phone },
@@ -55,19 +56,22 @@ export function CallLibraryScreen() {
   const clock = useNow();
   const now = useMemo(() => new Date(Math.max(clock.getTime(), loadedAt)), [clock, loadedAt]);
   const badges = useMemo(() => badgesOf(indexed, now), [indexed, now]);
+  // The loaded calls are laid out once per list (and clock); the tab and the search only say
+  // which of their cards are shown. An AI search's answer is a ranked list of its own.
+  const loadedLayout = useMemo(() => arrangeList(indexed.map(({ item }) => item), now), [indexed, now]);
   const view = useMemo(() => {
-    const items = filterIndexed(indexed, {
-      pinned,
-      tab,
-      searchText: search,
-      aiSearch,
-      debouncedQuery,
-      searchResult: searchQuery.data,
-      now,
-    });
-    const { pinned: pinnedItems, rest } = splitPinned(items);
-    return { items, pinnedItems, groups: groupByDay(rest, now) };
-  }, [now, indexed, pinned, tab, search, aiSearch, debouncedQuery, searchQuery.data]);
+    const filter = { pinned, tab, searchText: search, aiSearch, debouncedQuery, searchResult: searchQuery.data, now };
+    const items = filterIndexed(indexed, filter);
+    if (showsAiAnswer(filter)) return { items, layout: arrangeList(items, now), shownIds: undefined };
+    return { items, layout: loadedLayout, shownIds: items.map((item) => item.id).join(ID_SEPARATOR) };
+  }, [now, indexed, loadedLayout, pinned, tab, search, aiSearch, debouncedQuery, searchQuery.data]);
+  // The same cards shown keep the same set, so a keystroke that changes nothing in the list
+  // (one more letter of a word no call holds) does not draw the list again.
+  const shownIds = view.shownIds;
+  const shown = useMemo(
+    () => (shownIds === undefined ? undefined : new Set(shownIds === "" ? [] : shownIds.split(ID_SEPARATOR))),
+    [shownIds],
+  );
 
   const totals = libraryTotals(calls);
   const firstLoad = list.isPending;
@@ -175,18 +179,20 @@ export function CallLibraryScreen() {
             <li key={row} className="h-20 animate-pulse rounded-xl bg-muted" />
           ))}
         </ul>
-      ) : view.items.length === 0 ? (
-        <EmptyState filtered={search !== ""} onRecord={newCall} />
       ) : (
-        <LibraryCallList
-          pinnedItems={view.pinnedItems}
-          groups={view.groups}
-          closedGroups={closedGroups}
-          onToggleGroup={toggleGroup}
-          onOpen={open}
-          onTogglePin={toggle}
-          onDelete={setDeleteTarget}
-        />
+        <>
+          <LibraryCallList
+            layout={view.layout}
+            shown={shown}
+            hidden={view.items.length === 0}
+            closedGroups={closedGroups}
+            onToggleGroup={toggleGroup}
+            onOpen={open}
+            onTogglePin={toggle}
+            onDelete={setDeleteTarget}
+          />
+          {view.items.length === 0 && <EmptyState filtered={search !== ""} onRecord={newCall} />}
+        </>
       )}
 
       <DeleteCallDialog

@@ -11,6 +11,8 @@ import { reviewText } from "./review-texts";
 
 export interface CallCardProps {
   item: CallListItem;
+  /** Left out by the search or the tab: kept in the document, out of sight and out of reach. */
+  hidden?: boolean;
   onOpen(id: string): void;
   onTogglePin(id: string): void;
   onDelete(item: CallListItem): void;
@@ -58,8 +60,9 @@ function HoverActions({ item, onTogglePin, onDelete }: Pick<CallCardProps, "item
   );
 }
 
-function cardProps(item: CallListItem, onOpen: (id: string) => void) {
+function cardProps(item: CallListItem, hidden: boolean | undefined, onOpen: (id: string) => void) {
   return {
+    hidden,
     role: "link" as const,
     tabIndex: 0,
     "data-call-id": item.id,
@@ -70,10 +73,10 @@ function cardProps(item: CallListItem, onOpen: (id: string) => void) {
   };
 }
 
-function PinnedCard({ item, onOpen, onTogglePin, onDelete }: CallCardProps) {
+function PinnedCard({ item, hidden, onOpen, onTogglePin, onDelete }: CallCardProps) {
   return (
     <li
-      {...cardProps(item, onOpen)}
+      {...cardProps(item, hidden, onOpen)}
       className="library-card group relative flex cursor-pointer items-center gap-3 overflow-hidden rounded-xl border border-border bg-card py-3 pr-3 pl-5 transition-colors hover:border-primary/40 focus-visible:ring-2 focus-visible:ring-ring focus-visible:outline-none"
     >
       <span className={clsx("absolute inset-y-0 left-0 w-1", BAR[healthBand(item.health)])} aria-hidden />
@@ -96,13 +99,13 @@ function PinnedCard({ item, onOpen, onTogglePin, onDelete }: CallCardProps) {
   );
 }
 
-function GroupCard({ item, onOpen, onTogglePin, onDelete }: CallCardProps) {
+function GroupCard({ item, hidden, onOpen, onTogglePin, onDelete }: CallCardProps) {
   const language = useUiLanguage();
   const band = healthBand(item.health);
   const Arrow = item.healthTrend === "up" ? ArrowUp : ArrowDown;
   return (
     <li
-      {...cardProps(item, onOpen)}
+      {...cardProps(item, hidden, onOpen)}
       className="library-card group flex cursor-pointer items-center gap-3 rounded-xl border border-border bg-card p-3 transition-colors hover:border-primary/40 focus-visible:ring-2 focus-visible:ring-ring focus-visible:outline-none"
     >
       <div className="flex h-9 w-9 shrink-0 items-center justify-center rounded-lg bg-primary/10 text-primary">
@@ -143,9 +146,10 @@ function GroupCard({ item, onOpen, onTogglePin, onDelete }: CallCardProps) {
 }
 
 // A card whose shown values did not change is not drawn again, so filtering costs only the
-// cards that come and go. Items of the loaded list keep their identity; AI results are new
+// cards it hides or shows. Items of the loaded list keep their identity; AI results are new
 // objects with each answer, hence the field comparison.
 function sameCard(before: CallCardProps, after: CallCardProps): boolean {
+  if (before.hidden !== after.hidden) return false;
   if (before.onOpen !== after.onOpen || before.onTogglePin !== after.onTogglePin || before.onDelete !== after.onDelete) return false;
   if (before.item === after.item) return true;
   const keys = Object.keys(after.item) as Array<keyof CallListItem>;

@@ -105,10 +105,15 @@ export interface VisibleListInput extends ListFilter {
   calls: readonly CallRecord[];
 }
 
+/** Whether the list shows the server's answer to an AI search (its own items, ranked) rather than the loaded calls. */
+export function showsAiAnswer(filter: Pick<ListFilter, "aiSearch" | "debouncedQuery" | "searchResult">): boolean {
+  return filter.aiSearch && filter.debouncedQuery.trim() !== "" && filter.searchResult !== undefined;
+}
+
 /** The visible list out of calls indexed once with `indexCalls`. */
 export function filterIndexed(indexed: readonly IndexedCall[], filter: ListFilter): CallListItem[] {
   const { pinned, searchResult } = filter;
-  if (filter.aiSearch && filter.debouncedQuery.trim() !== "" && searchResult) {
+  if (showsAiAnswer(filter) && searchResult) {
     return searchResult.calls.map((call, index) => ({
       ...toListItem(call, pinned),
       aiScore: searchResult.scores[index],
@@ -165,6 +170,17 @@ export function groupByDay(items: readonly CallListItem[], now: Date): Array<{ g
     group,
     items: groups.get(group)!,
   }));
+}
+
+export interface ListLayout {
+  pinned: CallListItem[];
+  groups: Array<{ group: DayGroup; items: CallListItem[] }>;
+}
+
+/** Where each item sits in the list: the Pinned section first, the rest by day. */
+export function arrangeList(items: readonly CallListItem[], now: Date): ListLayout {
+  const { pinned, rest } = splitPinned(items);
+  return { pinned, groups: groupByDay(rest, now) };
 }
 
 export function splitPinned(items: readonly CallListItem[]): { pinned: CallListItem[]; rest: CallListItem[] } {
