@@ -35,7 +35,7 @@ TEST_STAGES := ui-lint localservice-lint e2e-lint ui-test:e2e-lint \
   core-build-asan core-test-asan:core-build-asan core-build-tsan core-test-tsan:core-build-tsan
 ZUB_TEST_LANES ?= 2
 test: bootstrap
-	@MAKE="$(MAKE)" ZUB_TEST_LANES="$(ZUB_TEST_LANES)" scripts/run-stages $(TEST_STAGES)
+	@MAKE="$(MAKE)" ZUB_TEST_LANES="$(ZUB_TEST_LANES)" ZUB_STAGES_FIGURE=make-test scripts/run-stages $(TEST_STAGES)
 
 bench: bootstrap core-bench host-bench voice-bench speech-bench localservice-bench ui-bench e2e-bench
 

@@ -56,8 +56,10 @@ e2e-endurance: core-build speech-build
 .PHONY: bench-budget bench-budget-table
 BUDGET_FIGURES = $(ROOT)/build/bench/figures.jsonl
 BUDGET_LONG_CALL_MINUTES ?= 20
+# The figures file starts afresh, keeping only what `make test` recorded (not rerun here).
 bench-budget: core-build speech-build localservice-build
-	rm -f $(BUDGET_FIGURES)
+	if [ -f $(BUDGET_FIGURES) ]; then grep '"bench":"make-test"' $(BUDGET_FIGURES) >$(BUDGET_FIGURES).kept || true; \
+	  mv $(BUDGET_FIGURES).kept $(BUDGET_FIGURES); fi
 	cd e2e && export ZUB_BENCH_FIGURES=$(BUDGET_FIGURES); \
 	  for bench in "bundle-size.ts" "home-memory.ts 3" "start-paint.ts 5" "live-call-screen-cpu.ts" "review-render.ts" \
 	    $$([ "$(BUDGET_LONG_CALL_MINUTES)" = 0 ] || echo "long-call.ts:$(BUDGET_LONG_CALL_MINUTES)"); do \
