@@ -5,11 +5,11 @@
 // keystroke then changes a few attributes and counts instead of building and tearing down
 // cards, and a focused card that still matches keeps its element and its focus. Memoised, so a
 // keystroke's urgent render (the search box) stops at this component.
-import { memo } from "react";
+import { memo, type ComponentType } from "react";
 import { ChevronDown, ChevronRight, Pin } from "lucide-react";
 import { fixedEnglish } from "../i18n/fixed-english";
 import type { CallListItem, ListLayout } from "./call-list";
-import { GroupCallCard, PinnedCallCard } from "./LibraryCallCard";
+import { GroupCallCard, PinnedCallCard, type CallCardProps } from "./LibraryCallCard";
 
 export interface LibraryCallListProps {
   layout: ListLayout;
@@ -36,6 +36,10 @@ export const LibraryCallList = memo(function LibraryCallList({
 }: LibraryCallListProps) {
   const isShown = (item: CallListItem) => !shown || shown.has(item.id);
   const pinnedShown = layout.pinned.filter(isShown).length;
+  const cards = (items: readonly CallListItem[], Card: ComponentType<CallCardProps>) =>
+    items.map((item) => (
+      <Card key={item.id} item={item} hidden={!isShown(item)} onOpen={onOpen} onTogglePin={onTogglePin} onDelete={onDelete} />
+    ));
   return (
     <div className="flex flex-col gap-6" data-testid="call-list" hidden={hidden}>
       {layout.pinned.length > 0 && (
@@ -45,16 +49,7 @@ export const LibraryCallList = memo(function LibraryCallList({
             {fixedEnglish(`Pinned (${pinnedShown})`)}
           </h2>
           <ul className="flex flex-col gap-2">
-            {layout.pinned.map((item) => (
-              <PinnedCallCard
-                key={item.id}
-                item={item}
-                hidden={!isShown(item)}
-                onOpen={onOpen}
-                onTogglePin={onTogglePin}
-                onDelete={onDelete}
-              />
-            ))}
+            {cards(layout.pinned, PinnedCallCard)}
           </ul>
         </section>
       )}
@@ -75,16 +70,7 @@ export const LibraryCallList = memo(function LibraryCallList({
             </button>
             {isOpen && (
               <ul className="flex flex-col gap-2">
-                {items.map((item) => (
-                  <GroupCallCard
-                    key={item.id}
-                    item={item}
-                    hidden={!isShown(item)}
-                    onOpen={onOpen}
-                    onTogglePin={onTogglePin}
-                    onDelete={onDelete}
-                  />
-                ))}
+                {cards(items, GroupCallCard)}
               </ul>
             )}
           </section>
